@@ -1,0 +1,266 @@
+#include "platform/app/Runtime.h"
+
+#include "platform/display/Image.h"
+#include "platform/display/Text.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace tav {
+
+namespace {
+
+Runtime* gCurrent = nullptr;
+
+AppEntry& entrySlot() {
+    static AppEntry e;
+    return e;
+}
+
+struct Screen {
+    double contentW, contentH;
+    int pixelW;
+};
+
+// Portrait content size and pixel width per profile, used until the device
+// profiles are wired in.
+Screen screenFor(const std::string& id) {
+    if (id == "iphone4s") return {320, 480, 640};
+    if (id == "iphone5") return {320, 568, 640};
+    if (id == "iphone6") return {375, 667, 750};
+    if (id == "iphone6plus") return {414, 736, 1242};
+    if (id == "ipad-mini") return {768, 1024, 768};
+    if (id == "ipad-air") return {768, 1024, 1536};
+    if (id == "android-phone") return {360, 640, 1080};
+    if (id == "android-tablet") return {800, 1280, 1600};
+    return {320, 480, 320};   // desktop
+}
+
+std::string makeTempDataDir() {
+    auto base = std::filesystem::temp_directory_path() / "tavrin-runtime-XXXXXX";
+    std::string tmpl = base.string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
+
+} // namespace
+
+struct Runtime::Services {};
+
+void setAppEntry(AppEntry entry) { entrySlot() = std::move(entry); }
+const AppEntry& appEntry() { return entrySlot(); }
+
+Runtime* Runtime::current() { return gCurrent; }
+
+Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
+    dataDir_ = opts_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = makeTempDataDir();
+        ownsDataDir_ = !dataDir_.empty();
+    }
+
+    if (opts_.virtualTime) {
+        auto vc = std::make_unique<VirtualClock>();
+        vclock_ = vc.get();
+        clock_ = std::move(vc);
+    } else {
+        clock_ = std::make_unique<WallClock>();
+    }
+    loop_ = std::make_unique<Loop>(*clock_);
+    Loop::setCurrent(loop_.get());
+    loop_->setUncaughtErrorListener([this](const UncaughtError& e) {
+        ++uncaught_;
+        std::cerr << "uncaught error: " << e.message << "\n";
+        if (!e.trace.empty()) std::cerr << e.trace << "\n";
+        return false;
+    });
+
+    Screen scr = screenFor(opts_.device);
+    portraitW_ = scr.contentW;
+    portraitH_ = scr.contentH;
+    pixelScale_ = scr.pixelW / scr.contentW;
+    stage_ = Stage::create(portraitW_, portraitH_);
+    stage_->setPixelScale(pixelScale_);
+    Stage::setCurrent(stage_.get());
+    Image::setContentScale(pixelScale_);
+
+    tweens_ = std::make_unique<anim::Tweens>(*loop_);
+    anim::Tweens::setCurrent(tweens_.get());
+    input_ = std::make_unique<input::Dispatcher>(*stage_, *loop_);
+    input::Dispatcher::setCurrent(input_.get());
+    files_ = std::make_unique<fs::FileSystem>(fs::Roots::under(dataDir_, opts_.resourcesDir), clock_.get());
+    fs::FileSystem::setCurrent(files_.get());
+
+    services_ = std::make_unique<Services>();
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    if (gCurrent == this) gCurrent = nullptr;
+    // Services first: they hold on to the loop, stage and files.
+    services_.reset();
+    fs::FileSystem::setCurrent(nullptr);
+    files_.reset();
+    input::Dispatcher::setCurrent(nullptr);
+    input_.reset();
+    anim::Tweens::setCurrent(nullptr);
+    tweens_.reset();
+    Image::setContentScale(1);
+    TextMetrics::setCurrent(nullptr);
+    Stage::setCurrent(nullptr);
+    stage_.reset();
+    Loop::setCurrent(nullptr);
+    loop_.reset();
+    clock_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+int Runtime::pixelWidth() const { return static_cast<int>(std::lround(stage_->contentWidth() * pixelScale_)); }
+int Runtime::pixelHeight() const { return static_cast<int>(std::lround(stage_->contentHeight() * pixelScale_)); }
+
+void Runtime::start(const AppEntry& entry) {
+    if (started_) return;
+    started_ = true;
+    const AppEntry& fn = entry ? entry : appEntry();
+    if (fn) loop_->guard([&] { fn(*this); });
+    loop_->guard([&] { input_->sendSystem({"applicationStart", ""}); });
+}
+
+void Runtime::step(double ms) {
+    if (ms < 0) ms = 0;
+    if (vclock_) {
+        loop_->advance(ms);
+        return;
+    }
+    // Wall clock: a frame every kFrameMs until `ms` has passed.
+    using namespace std::chrono;
+    const auto begin = steady_clock::now();
+    const auto end = begin + duration_cast<steady_clock::duration>(duration<double, std::milli>(ms));
+    auto next = begin;
+    do {
+        loop_->runFrame();
+        next += duration_cast<steady_clock::duration>(duration<double, std::milli>(Loop::kFrameMs));
+        auto wake = std::min(next, end);
+        if (wake > steady_clock::now()) std::this_thread::sleep_until(wake);
+    } while (steady_clock::now() < end);
+}
+
+void Runtime::suspendApp() {
+    if (loop_->suspended()) return;
+    loop_->guard([&] { input_->sendSystem({"applicationSuspend", ""}); });
+    loop_->suspend();
+}
+
+void Runtime::resumeApp() {
+    if (!loop_->suspended()) return;
+    loop_->resume();
+    loop_->guard([&] { input_->sendSystem({"applicationResume", ""}); });
+}
+
+void Runtime::exitApp() {
+    loop_->guard([&] { input_->sendSystem({"applicationExit", ""}); });
+}
+
+void Runtime::lowMemory() {
+    loop_->guard([&] { input_->sendMemoryWarning(); });
+}
+
+bool Runtime::backKey() {
+    bool consumed = false;
+    loop_->guard([&] {
+        input_->sendKey("back", "down");
+        consumed = input_->sendKey("back", "up");
+    });
+    return consumed;
+}
+
+void Runtime::shake() {
+    input::AccelerometerEvent e;
+    e.x = 1.5, e.y = 1.5, e.z = -1.0;
+    e.isShake = true;
+    loop_->guard([&] { input_->sendAccelerometer(e); });
+}
+
+bool Runtime::rotate(const std::string& o) {
+    bool landscape = o == "landscapeLeft" || o == "landscapeRight";
+    if (!landscape && o != "portrait" && o != "portraitUpsideDown") return false;
+    orientation_ = o;
+    if (landscape) stage_->setContentSize(portraitH_, portraitW_);
+    else stage_->setContentSize(portraitW_, portraitH_);
+    loop_->guard([&] {
+        input_->sendResize();
+        input_->sendOrientation({o});
+    });
+    return true;
+}
+
+namespace {
+
+nlohmann::json nodeJson(const Node& n) {
+    nlohmann::json j;
+    j["kind"] = kindName(n.kind());
+    j["name"] = n.name();
+    j["x"] = n.x();
+    j["y"] = n.y();
+    j["width"] = n.width();
+    j["height"] = n.height();
+    j["alpha"] = n.alpha();
+    j["visible"] = n.visible();
+    Bounds b = n.contentBounds();
+    j["bounds"] = {b.xMin, b.yMin, b.xMax, b.yMax};
+    if (n.kind() == NodeKind::Text || n.kind() == NodeKind::EmbossedText)
+        j["text"] = static_cast<const Text&>(n).text();
+    if (n.kind() == NodeKind::Image) j["path"] = static_cast<const Image&>(n).path();
+    if (auto* g = dynamic_cast<const Group*>(&n)) {
+        auto& kids = j["children"] = nlohmann::json::array();
+        for (const auto& c : g->children()) kids.push_back(nodeJson(*c));
+    }
+    return j;
+}
+
+} // namespace
+
+nlohmann::json Runtime::dumpTree() const {
+    nlohmann::json j;
+    j["device"] = opts_.device;
+    j["contentWidth"] = stage_->contentWidth();
+    j["contentHeight"] = stage_->contentHeight();
+    j["pixelScale"] = pixelScale_;
+    j["orientation"] = orientation_;
+    j["time"] = loop_->now();
+    j["screen"] = nullptr;
+    j["missingScreens"] = nlohmann::json::array();
+    j["root"] = nodeJson(*stage_);
+    return j;
+}
+
+bool Runtime::dumpToFile(const std::string& path, std::string* err) const {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        if (err) *err = "cannot write '" + path + "'";
+        return false;
+    }
+    f << dumpTree().dump(2) << "\n";
+    f.close();
+    if (!f) {
+        if (err) *err = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool Runtime::screenshot(const std::string& path, std::string* err) {
+    (void)path;
+    if (err) *err = "no renderer in this build";
+    return false;
+}
+
+} // namespace tav

@@ -1,0 +1,141 @@
+#pragma once
+// The assembled engine: one Runtime owns every platform service of a run and
+// installs each as its module's current() for as long as it lives.
+//
+// Construction order (destruction is the reverse): clock (virtual or wall),
+// loop, stage (content size from the device profile; pixel scale = pixel
+// width / content width), tweens, input dispatcher, file system (documents,
+// caches and tmp under the data dir; the resource dir as given), then the
+// services that sit on those. The destructor clears every current() it set,
+// so a test can build a fresh Runtime after the last one is gone. Only one
+// Runtime may live at a time.
+//
+// start() runs the app's entry function once, under the loop's guard (an
+// exception goes to the uncaught-error listener and the run goes on with
+// whatever the entry built), then sends "applicationStart".
+//
+// The device actions (rotate, suspend, back key, shake...) are here rather
+// than in a runner, so the window runner and the script driver do the same
+// thing for the same gesture.
+
+#include "platform/anim/Tween.h"
+#include "platform/display/Stage.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Clock.h"
+#include "platform/loop/Loop.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class Runtime;
+using AppEntry = std::function<void(Runtime&)>;
+
+struct RuntimeOptions {
+    std::string device = "iphone5";
+    // documents/, caches/ and tmp/ go under it; empty = a fresh temporary
+    // directory that the runtime removes when it is destroyed.
+    std::string dataDir;
+    std::string resourcesDir = "resources";
+    // The backend root as given on the command line (the app's settings
+    // module reads it); empty = the settings' own default.
+    std::string backend;
+    bool virtualTime = true;   // VirtualClock (tests) or WallClock (runs)
+    bool headless = true;
+    // Pango text metrics (true) or the fixed metrics tests can reason about.
+    bool pangoText = true;
+};
+
+// Where the app's start-up module registers its entry function, so the
+// executable can find it without knowing the app.
+void setAppEntry(AppEntry entry);
+const AppEntry& appEntry();
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* current();
+
+    const RuntimeOptions& options() const { return opts_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    Clock& clock() { return *clock_; }
+    // Null on the wall clock.
+    VirtualClock* virtualClock() { return vclock_; }
+    Loop& loop() { return *loop_; }
+    Stage& stage() { return *stage_; }
+    const std::shared_ptr<Stage>& stagePtr() { return stage_; }
+    anim::Tweens& tweens() { return *tweens_; }
+    input::Dispatcher& input() { return *input_; }
+    fs::FileSystem& files() { return *files_; }
+
+    // Device pixels of the stage in its current orientation.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    const std::string& orientation() const { return orientation_; }
+
+    // Runs the entry (or the registered appEntry() when none is given) once.
+    void start(const AppEntry& entry = {});
+    bool started() const { return started_; }
+
+    // Lets `ms` of loop time pass: advance() on the virtual clock; on the
+    // wall clock, frames at 60 fps with sleeps in between.
+    void step(double ms);
+    // One frame (kFrameMs on the virtual clock).
+    void stepFrame() { step(Loop::kFrameMs); }
+
+    // --- device actions -------------------------------------------------
+    // Sends "applicationSuspend", then stops frames, timers and tweens.
+    void suspendApp();
+    // Starts the loop again, then sends "applicationResume".
+    void resumeApp();
+    void exitApp();            // "applicationExit"
+    void lowMemory();
+    // Back key down and up; true when the app consumed it.
+    bool backKey();
+    void shake();
+    // Swaps the content size for landscape, then sends resize and
+    // orientation. Unknown names are refused (false).
+    bool rotate(const std::string& orientation);
+
+    // --- looking at it ------------------------------------------------------
+    // The display tree: kind, name, x, y, width, height, alpha, visible,
+    // bounds (content points), text / path, children; plus the screen.
+    nlohmann::json dumpTree() const;
+    bool dumpToFile(const std::string& path, std::string* err) const;
+    // The whole stage at device pixels into a PNG of exactly that name.
+    bool screenshot(const std::string& path, std::string* err);
+
+    // Uncaught errors seen by the runtime's default listener.
+    std::size_t uncaughtErrors() const { return uncaught_; }
+
+private:
+    struct Services;
+    RuntimeOptions opts_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<Clock> clock_;
+    VirtualClock* vclock_ = nullptr;
+    std::unique_ptr<Loop> loop_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<anim::Tweens> tweens_;
+    std::unique_ptr<input::Dispatcher> input_;
+    std::unique_ptr<fs::FileSystem> files_;
+    std::unique_ptr<Services> services_;
+    double portraitW_ = 0, portraitH_ = 0;   // content points
+    double pixelScale_ = 1;
+    std::string orientation_ = "portrait";
+    bool started_ = false;
+    std::size_t uncaught_ = 0;
+};
+
+} // namespace tav

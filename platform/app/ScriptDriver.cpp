@@ -1,0 +1,135 @@
+#include "platform/app/ScriptDriver.h"
+
+#include "platform/app/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tav::app {
+
+ScriptDriver::ScriptDriver(Runtime& rt, std::ostream* log) : rt_(rt), log_(log) {}
+
+void ScriptDriver::note(const Command& c, const std::string& what) {
+    if (log_) *log_ << "script line " << c.line << ": " << what << "\n";
+}
+
+void ScriptDriver::drag(double x1, double y1, double x2, double y2, double ms) {
+    auto& in = rt_.input();
+    in.queueTouch(TouchPhase::Began, x1, y1);
+    rt_.stepFrame();
+    // One move per frame; the last one lands on the end point.
+    int frames = std::max(1, static_cast<int>(std::ceil(ms / Loop::kFrameMs)));
+    for (int i = 1; i <= frames; ++i) {
+        double t = static_cast<double>(i) / frames;
+        in.queueTouch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        rt_.stepFrame();
+    }
+    in.queueTouch(TouchPhase::Ended, x2, y2);
+    rt_.stepFrame();
+}
+
+bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
+    auto fail = [&](const std::string& msg) {
+        if (err) *err = "script line " + std::to_string(c.line) + ": " + msg;
+        return false;
+    };
+    auto& st = rt_.stage();
+    switch (c.cmd) {
+    case Cmd::Wait:
+        rt_.step(c.nums[0]);
+        break;
+    case Cmd::Tap:
+        rt_.input().queueTouch(TouchPhase::Began, c.nums[0], c.nums[1]);
+        rt_.stepFrame();
+        rt_.input().queueTouch(TouchPhase::Ended, c.nums[0], c.nums[1]);
+        rt_.stepFrame();
+        break;
+    case Cmd::Drag:
+        drag(c.nums[0], c.nums[1], c.nums[2], c.nums[3], c.nums[4]);
+        break;
+    case Cmd::Swipe: {
+        // Across the middle 60% of the stage, through its centre.
+        double w = st.contentWidth(), h = st.contentHeight();
+        double cx = w / 2, cy = h / 2;
+        const std::string& d = c.word;
+        if (d == "left") drag(w * 0.8, cy, w * 0.2, cy, c.nums[0]);
+        else if (d == "right") drag(w * 0.2, cy, w * 0.8, cy, c.nums[0]);
+        else if (d == "up") drag(cx, h * 0.8, cx, h * 0.2, c.nums[0]);
+        else drag(cx, h * 0.2, cx, h * 0.8, c.nums[0]);
+        break;
+    }
+    case Cmd::Key:
+        if (!rt_.backKey()) note(c, "back key not consumed by the app");
+        rt_.stepFrame();
+        break;
+    case Cmd::Shake:
+        rt_.shake();
+        rt_.stepFrame();
+        break;
+    case Cmd::Suspend:
+        rt_.suspendApp();
+        break;
+    case Cmd::Resume:
+        rt_.resumeApp();
+        rt_.stepFrame();
+        break;
+    case Cmd::Exit:
+        rt_.exitApp();
+        if (quit) *quit = true;
+        break;
+    case Cmd::LowMemory:
+        rt_.lowMemory();
+        rt_.stepFrame();
+        break;
+    case Cmd::Rotate:
+        rt_.rotate(c.word);
+        rt_.stepFrame();
+        break;
+    case Cmd::Alert:
+    case Cmd::Type:
+    case Cmd::Location:
+    case Cmd::LocationError:
+        note(c, std::string(cmdName(c.cmd)) + ": not available in this build, skipped");
+        break;
+    case Cmd::Screenshot: {
+        std::string e;
+        if (!rt_.screenshot(c.word, &e)) return fail("screenshot: " + e);
+        break;
+    }
+    case Cmd::Dump: {
+        std::string e;
+        if (!rt_.dumpToFile(c.word, &e)) return fail("dump: " + e);
+        break;
+    }
+    case Cmd::Quit:
+        if (quit) *quit = true;
+        break;
+    }
+    return true;
+}
+
+DriverResult ScriptDriver::run(const ParsedScript& script) {
+    DriverResult r;
+    if (!script.ok()) {
+        r.ok = false;
+        r.error = script.error;
+        return r;
+    }
+    for (const auto& c : script.commands) {
+        bool quit = false;
+        std::string err;
+        if (!runCommand(c, &err, &quit)) {
+            r.ok = false;
+            r.error = err;
+            return r;
+        }
+        if (afterCommand) afterCommand();
+        if (quit) {
+            r.quit = true;
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace tav::app

@@ -1,0 +1,264 @@
+#include "platform/app/Runtime.h"
+#include "platform/app/ScriptDriver.h"
+
+#include "platform/display/Shapes.h"
+#include "platform/display/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tav;
+
+namespace {
+
+namespace sfs = std::filesystem;
+
+TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
+    std::string dataDir;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            Runtime rt(RuntimeOptions{});
+            dataDir = rt.dataDir();
+            EXPECT_EQ(Runtime::current(), &rt);
+            EXPECT_EQ(Loop::current(), &rt.loop());
+            EXPECT_EQ(Stage::current(), &rt.stage());
+            EXPECT_EQ(anim::Tweens::current(), &rt.tweens());
+            EXPECT_EQ(input::Dispatcher::current(), &rt.input());
+            EXPECT_EQ(fs::FileSystem::current(), &rt.files());
+            EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "documents"));
+            EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "tmp"));
+            // Timers and tweens of the dying runtime must not outlive it.
+            auto r = Rect::create(rt.stage().screens(), 0, 0, 10, 10);
+            anim::TweenSpec spec;
+            spec.to = {{anim::Prop::X, 100}};
+            spec.time = 1000;
+            rt.tweens().to(r, spec);
+            rt.loop().setTimer(500, [] {});
+            rt.step(100);
+        }
+        EXPECT_EQ(Runtime::current(), nullptr);
+        EXPECT_EQ(Loop::current(), nullptr);
+        EXPECT_EQ(Stage::current(), nullptr);
+        EXPECT_EQ(anim::Tweens::current(), nullptr);
+        EXPECT_EQ(input::Dispatcher::current(), nullptr);
+        EXPECT_EQ(fs::FileSystem::current(), nullptr);
+        EXPECT_FALSE(sfs::exists(dataDir)) << "a temporary data dir is removed with its runtime";
+    }
+}
+
+TEST(Runtime, StageSizeAndPixelScaleFollowTheDevice) {
+    struct Case {
+        const char* device;
+        double w, h;
+        int pw, ph;
+    } cases[] = {
+        {"iphone4s", 320, 480, 640, 960},
+        {"iphone5", 320, 568, 640, 1136},
+        {"iphone6plus", 414, 736, 1242, 2208},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        RuntimeOptions o;
+        o.device = c.device;
+        Runtime rt(o);
+        EXPECT_EQ(rt.stage().contentWidth(), c.w);
+        EXPECT_EQ(rt.stage().contentHeight(), c.h);
+        EXPECT_EQ(rt.pixelWidth(), c.pw);
+        EXPECT_EQ(rt.pixelHeight(), c.ph);
+    }
+}
+
+TEST(Runtime, EntryRunsOnceUnderGuardThenStartIsSent) {
+    Runtime rt(RuntimeOptions{});
+    std::vector<std::string> seen;
+    rt.input().addSystemListener([&](const input::SystemEvent& e) { seen.push_back(e.type); });
+    int calls = 0;
+    auto entry = [&](Runtime& r) {
+        ++calls;
+        EXPECT_EQ(&r, &rt);
+        Rect::create(r.stage().screens(), 0, 0, 5, 5)->setName("built");
+        throw std::runtime_error("boom in entry");
+    };
+    rt.start(entry);
+    rt.start(entry);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(rt.uncaughtErrors(), 1u);
+    EXPECT_EQ(rt.stage().screens()->numChildren(), 1u) << "what the entry built before the throw stays";
+    EXPECT_EQ(seen, std::vector<std::string>{"applicationStart"});
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmp_ = sfs::temp_directory_path() / ("tavrin-driver-" + std::to_string(::getpid()));
+        sfs::create_directories(tmp_);
+        RuntimeOptions o;
+        o.device = "iphone5";
+        o.dataDir = (tmp_ / "data").string();
+        rt_ = std::make_unique<Runtime>(o);
+        rt_->start();
+    }
+    void TearDown() override {
+        rt_.reset();
+        sfs::remove_all(tmp_);
+    }
+    app::DriverResult run(const std::string& script) {
+        app::ScriptDriver d(*rt_, &log_);
+        return d.run(app::parseScript(script));
+    }
+    sfs::path tmp_;
+    std::unique_ptr<Runtime> rt_;
+    std::ostringstream log_;
+};
+
+TEST_F(DriverTest, WaitAdvancesLoopTimeExactly) {
+    double t0 = rt_->loop().now();
+    std::vector<double> fired;
+    rt_->loop().setTimer(250, [&] { fired.push_back(rt_->loop().now() - t0); });
+    auto r = run("wait 400\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_DOUBLE_EQ(rt_->loop().now() - t0, 400);
+    EXPECT_EQ(fired, std::vector<double>{250});
+}
+
+TEST_F(DriverTest, TapReachesTheNodeUnderThePointOnly) {
+    auto hit = Rect::create(rt_->stage().screens(), 100, 100, 50, 50);
+    auto miss = Rect::create(rt_->stage().screens(), 0, 0, 20, 20);
+    std::vector<std::pair<double, double>> taps;
+    int missTaps = 0;
+    hit->addTapListener([&](const TouchEvent& e) {
+        taps.push_back({e.x, e.y});
+        return true;
+    });
+    miss->addTapListener([&](const TouchEvent&) { return ++missTaps, true; });
+    auto r = run("tap 120 130\ntap 300 300\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], (std::pair<double, double>{120, 130}));
+    EXPECT_EQ(missTaps, 0);
+}
+
+TEST_F(DriverTest, DragMovesOncePerFrameFromStartToEndWithoutATap) {
+    auto pad = Rect::create(rt_->stage().screens(), 0, 0, 320, 568);
+    std::vector<TouchEvent> touches;
+    int taps = 0;
+    pad->addTouchListener([&](const TouchEvent& e) { return touches.push_back(e), true; });
+    pad->addTapListener([&](const TouchEvent&) { return ++taps, true; });
+    double t0 = rt_->loop().now();
+    auto r = run("drag 10 20 110 220 100\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_GE(touches.size(), 3u);
+    EXPECT_EQ(touches.front().phase, TouchPhase::Began);
+    EXPECT_EQ(touches.back().phase, TouchPhase::Ended);
+    EXPECT_EQ(touches.back().x, 110);
+    EXPECT_EQ(touches.back().y, 220);
+    EXPECT_EQ(touches.back().xStart, 10);
+    EXPECT_EQ(touches.back().yStart, 20);
+    // 100 ms = 6 frames of moves, each further along than the last.
+    std::size_t moves = 0;
+    double lastX = 10;
+    for (auto& e : touches) {
+        if (e.phase != TouchPhase::Moved) continue;
+        ++moves;
+        EXPECT_GT(e.x, lastX);
+        lastX = e.x;
+    }
+    EXPECT_EQ(moves, 6u);
+    EXPECT_EQ(taps, 0);
+    EXPECT_GT(rt_->loop().now() - t0, 100);
+}
+
+TEST_F(DriverTest, SwipeLeftCrossesTheStageRightToLeft) {
+    auto pad = Rect::create(rt_->stage().screens(), 0, 0, 320, 568);
+    std::vector<TouchEvent> touches;
+    pad->addTouchListener([&](const TouchEvent& e) { return touches.push_back(e), true; });
+    ASSERT_TRUE(run("swipe left\n").ok);
+    ASSERT_FALSE(touches.empty());
+    EXPECT_GT(touches.front().x, 160);
+    EXPECT_LT(touches.back().x, 160);
+    EXPECT_DOUBLE_EQ(touches.back().y, 284);
+}
+
+TEST_F(DriverTest, SystemCommandsReachTheAppAndSuspendStopsTime) {
+    std::vector<std::string> events;
+    auto& in = rt_->input();
+    in.addSystemListener([&](const input::SystemEvent& e) { events.push_back(e.type); });
+    in.addKeyListener([&](const input::KeyEvent& e) { return events.push_back("key " + e.keyName + " " + e.phase), true; });
+    in.addMemoryWarningListener([&] { events.push_back("memory"); });
+    in.addAccelerometerListener([&](const input::AccelerometerEvent& e) {
+        if (e.isShake) events.push_back("shake");
+    });
+    in.addOrientationListener([&](const input::OrientationEvent& e) { events.push_back("orientation " + e.type); });
+    in.addResizeListener([&] { events.push_back("resize"); });
+    int ticks = 0;
+    rt_->loop().setTimer(10, [&] { ++ticks; }, 0);
+
+    ASSERT_TRUE(run("key back\nlowmemory\nshake\nsuspend\n").ok);
+    int before = ticks;
+    double tBefore = rt_->loop().now();
+    double wallBefore = rt_->loop().wallSeconds();
+    ASSERT_TRUE(run("wait 1000\n").ok);
+    EXPECT_EQ(ticks, before) << "no timers while suspended";
+    EXPECT_EQ(rt_->loop().now(), tBefore);
+    EXPECT_NEAR(rt_->loop().wallSeconds() - wallBefore, 1.0, 1e-9) << "the wall clock goes on";
+    ASSERT_TRUE(run("resume\nrotate landscapeLeft\nexit\nwait 100\n").ok);
+    EXPECT_GT(ticks, before);
+    EXPECT_EQ(rt_->stage().contentWidth(), 568);
+    EXPECT_EQ(rt_->stage().contentHeight(), 320);
+
+    std::vector<std::string> want = {"key back down", "key back up", "memory", "shake",
+                                     "applicationSuspend", "applicationResume", "resize",
+                                     "orientation landscapeLeft", "applicationExit"};
+    EXPECT_EQ(events, want);
+}
+
+TEST_F(DriverTest, ExitAndQuitStopTheScript) {
+    int fired = 0;
+    rt_->loop().setTimer(50, [&] { ++fired; });
+    auto r = run("quit\nwait 100\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.quit);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(DriverTest, DumpWritesTheTreeWithNamedNodesAndTexts) {
+    auto g = Group::create(rt_->stage().screens());
+    g->setName("card");
+    g->setPosition(10, 20);
+    auto t = Text::create(g.get(), "Hello", 5, 6, "Roboto-Regular", 12);
+    t->setName("headline");
+    auto path = (tmp_ / "tree.json").string();
+    auto r = run("dump " + path + "\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::ifstream f(path);
+    auto j = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_TRUE(j.contains("screen"));
+    EXPECT_TRUE(j["missingScreens"].is_array());
+    // Find the text wherever it sits.
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) -> const nlohmann::json* {
+        if (n.value("name", "") == "headline") return &n;
+        if (n.contains("children"))
+            for (auto& c : n["children"])
+                if (auto* p = find(c)) return p;
+        return nullptr;
+    };
+    auto* h = find(j["root"]);
+    ASSERT_NE(h, nullptr) << j.dump(1);
+    EXPECT_EQ((*h)["kind"], "text");
+    EXPECT_EQ((*h)["text"], "Hello");
+    EXPECT_EQ((*h)["x"], 5);
+    EXPECT_EQ((*h)["bounds"][0], 15) << "bounds are in content points";
+    EXPECT_EQ((*h)["bounds"][1], 26);
+}
+
+TEST_F(DriverTest, DumpToAnUnwritablePathFailsWithTheLine) {
+    auto r = run("wait 1\ndump /nonexistent-dir/x/tree.json\nquit\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind("script line 2: dump: ", 0), 0u) << r.error;
+}
+
+} // namespace
