@@ -91,6 +91,8 @@ public:
 
     // --- keys and system events. A key listener returns true when it
     // consumed the key (the Android back key then does not leave the app).
+    // Key listeners are asked newest first and the first true stops the key;
+    // every other kind of listener is called in the order it was added.
     int addKeyListener(std::function<bool(const KeyEvent&)> fn);
     bool sendKey(const std::string& keyName, const std::string& phase);
     int addSystemListener(std::function<void(const SystemEvent&)> fn);
