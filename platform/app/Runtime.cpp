@@ -2,6 +2,8 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
+#include "platform/native/Native.h"
+#include "platform/native/TextField.h"
 
 #include <chrono>
 #include <cmath>
@@ -50,7 +52,9 @@ std::string makeTempDataDir() {
 
 } // namespace
 
-struct Runtime::Services {};
+struct Runtime::Services {
+    native::Native native;
+};
 
 void setAppEntry(AppEntry entry) { entrySlot() = std::move(entry); }
 const AppEntry& appEntry() { return entrySlot(); }
@@ -97,12 +101,15 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     fs::FileSystem::setCurrent(files_.get());
 
     services_ = std::make_unique<Services>();
+    native::Native::setCurrent(&services_->native);
+    if (opts_.logToDataDir) services_->native.setLogDirectory(dataDir_);
     gCurrent = this;
 }
 
 Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
     // Services first: they hold on to the loop, stage and files.
+    native::Native::setCurrent(nullptr);
     services_.reset();
     fs::FileSystem::setCurrent(nullptr);
     files_.reset();
@@ -202,6 +209,28 @@ bool Runtime::rotate(const std::string& o) {
     return true;
 }
 
+native::Native& Runtime::native() { return services_->native; }
+
+bool Runtime::answerAlert(int index, std::string* err) {
+    auto& alerts = services_->native.alerts();
+    const native::AlertInfo* shown = alerts.current();
+    if (!shown) {
+        if (err) *err = "no alert is shown";
+        return false;
+    }
+    bool ok = false;
+    loop_->guard([&] { ok = index <= 0 ? alerts.closeWithoutButton() : alerts.answer(index); });
+    if (!ok && err) *err = "the alert has no button " + std::to_string(index);
+    return ok;
+}
+
+bool Runtime::typeText(const std::string& text, std::string* err) {
+    bool ok = false;
+    loop_->guard([&] { ok = native::TextField::typeText(text); });
+    if (!ok && err) *err = "no text field has the keyboard focus";
+    return ok;
+}
+
 namespace {
 
 nlohmann::json nodeJson(const Node& n) {
@@ -238,6 +267,11 @@ nlohmann::json Runtime::dumpTree() const {
     j["time"] = loop_->now();
     j["screen"] = nullptr;
     j["missingScreens"] = nlohmann::json::array();
+    if (auto* a = services_->native.alerts().current()) {
+        j["alert"] = {{"title", a->title}, {"message", a->message}, {"buttons", a->buttons}};
+    } else {
+        j["alert"] = nullptr;
+    }
     j["root"] = nodeJson(*stage_);
     return j;
 }

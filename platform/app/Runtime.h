@@ -27,6 +27,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tav::native {
+class Native;
+}
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +53,9 @@ struct RuntimeOptions {
     bool headless = true;
     // Pango text metrics (true) or the fixed metrics tests can reason about.
     bool pangoText = true;
+    // Stand-ins append what the app asked of them as JSON lines in the data
+    // dir (runs); otherwise they keep it in memory only (tests).
+    bool logToDataDir = false;
 };
 
 // Where the app's start-up module registers its entry function, so the
@@ -77,6 +84,7 @@ public:
     anim::Tweens& tweens() { return *tweens_; }
     input::Dispatcher& input() { return *input_; }
     fs::FileSystem& files() { return *files_; }
+    native::Native& native();
 
     // Device pixels of the stage in its current orientation.
     int pixelWidth() const;
@@ -106,6 +114,12 @@ public:
     // Swaps the content size for landscape, then sends resize and
     // orientation. Unknown names are refused (false).
     bool rotate(const std::string& orientation);
+    // Answers the shown native alert with button `index` (from 1), or closes
+    // it without a button when index <= 0. False when none is shown or it
+    // has no such button.
+    bool answerAlert(int index, std::string* err);
+    // The keyboard: into the native text field that has the focus.
+    bool typeText(const std::string& text, std::string* err);
 
     // --- looking at it ------------------------------------------------------
     // The display tree: kind, name, x, y, width, height, alpha, visible,

@@ -116,7 +116,18 @@ Command parseWords(const std::vector<std::string>& w, const std::string& rest) {
     } else if (op == "type") {
         if (rest.empty()) throw Fail{"usage: type TEXT..."};
         c.cmd = Cmd::Type;
-        c.word = rest;
+        // "\n" is the return key, "\b" deletes, "\\" is a backslash.
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] != '\\' || i + 1 == rest.size()) {
+                c.word += rest[i];
+                continue;
+            }
+            char e = rest[++i];
+            if (e == 'n') c.word += '\n';
+            else if (e == 'b') c.word += '\b';
+            else if (e == '\\') c.word += '\\';
+            else throw Fail{std::string("unknown escape '\\") + e + "' in type text (\\n, \\b, \\\\)"};
+        }
     } else if (op == "location") {
         if (w.size() > 1 && w[1] == "error") {
             needArgs(w, 2, 2, "location error CODE");

@@ -6,7 +6,7 @@
 //   drag X1 Y1 X2 Y2 [MS]        swipe left|right|up|down [MS]
 //   key back                     shake   suspend   resume   exit   lowmemory
 //   rotate portrait|landscapeLeft|landscapeRight|portraitUpsideDown
-//   alert N | alert cancel       type TEXT...
+//   alert N | alert cancel       type TEXT...  (\n return, \b delete)
 //   location LAT LON | location error CODE
 //   screenshot FILE.png          dump FILE.json        quit
 //

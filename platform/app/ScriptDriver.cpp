@@ -85,8 +85,18 @@ bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
         rt_.rotate(c.word);
         rt_.stepFrame();
         break;
-    case Cmd::Alert:
-    case Cmd::Type:
+    case Cmd::Alert: {
+        std::string e;
+        if (!rt_.answerAlert(static_cast<int>(c.nums[0]), &e)) return fail("alert: " + e);
+        rt_.stepFrame();
+        break;
+    }
+    case Cmd::Type: {
+        std::string e;
+        if (!rt_.typeText(c.word, &e)) return fail("type: " + e);
+        rt_.stepFrame();
+        break;
+    }
     case Cmd::Location:
     case Cmd::LocationError:
         note(c, std::string(cmdName(c.cmd)) + ": not available in this build, skipped");

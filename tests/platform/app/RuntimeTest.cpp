@@ -3,6 +3,8 @@
 
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/native/Native.h"
+#include "platform/native/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             EXPECT_EQ(anim::Tweens::current(), &rt.tweens());
             EXPECT_EQ(input::Dispatcher::current(), &rt.input());
             EXPECT_EQ(fs::FileSystem::current(), &rt.files());
+            EXPECT_EQ(native::Native::current(), &rt.native());
             EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "documents"));
             EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "tmp"));
             // Timers and tweens of the dying runtime must not outlive it.
@@ -45,6 +48,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
         EXPECT_EQ(anim::Tweens::current(), nullptr);
         EXPECT_EQ(input::Dispatcher::current(), nullptr);
         EXPECT_EQ(fs::FileSystem::current(), nullptr);
+        EXPECT_EQ(native::Native::current(), nullptr);
         EXPECT_FALSE(sfs::exists(dataDir)) << "a temporary data dir is removed with its runtime";
     }
 }
@@ -253,6 +257,40 @@ TEST_F(DriverTest, DumpWritesTheTreeWithNamedNodesAndTexts) {
     EXPECT_EQ((*h)["x"], 5);
     EXPECT_EQ((*h)["bounds"][0], 15) << "bounds are in content points";
     EXPECT_EQ((*h)["bounds"][1], 26);
+}
+
+TEST_F(DriverTest, AlertAnswersTheShownAlertAndFailsWhenThereIsNone) {
+    std::vector<std::pair<std::string, int>> answers;
+    auto cb = [&](const native::AlertEvent& e) { answers.push_back({e.action, e.index}); };
+    auto& alerts = rt_->native().alerts();
+    alerts.show("One", "first", {"OK", "Later"}, cb);
+    alerts.show("Two", "second", {"OK"}, cb);
+    auto r = run("alert 2\nalert cancel\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::pair<std::string, int>> want = {{"clicked", 2}, {"cancelled", 0}};
+    EXPECT_EQ(answers, want);
+
+    r = run("wait 10\nalert 1\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "script line 2: alert: no alert is shown");
+    alerts.show("Three", "", {"OK"}, cb);
+    r = run("alert 3\n");
+    EXPECT_EQ(r.error, "script line 1: alert: the alert has no button 3");
+}
+
+TEST_F(DriverTest, TypeGoesToTheFocusedTextField) {
+    auto field = native::TextField::create(rt_->stage().screens(), 10, 10, 200, 30);
+    std::vector<std::string> phases;
+    field->setListener([&](const native::TextFieldEvent& e) { phases.push_back(e.phase); });
+    auto r = run("type abc\n");
+    EXPECT_EQ(r.error, "script line 1: type: no text field has the keyboard focus");
+    native::TextField::setKeyboardFocus(field.get());
+    r = run("type hello\\b\\bp\\n\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(field->text(), "help");
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back(), "submitted");
+    native::TextField::setKeyboardFocus(nullptr);
 }
 
 TEST_F(DriverTest, DumpToAnUnwritablePathFailsWithTheLine) {
