@@ -1,0 +1,361 @@
+#include "platform/net/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace tav::net {
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool hasHeader(const Headers& headers, const char* name) {
+    const std::string want = name;
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) {
+        return h.first.size() == want.size() &&
+               std::equal(h.first.begin(), h.first.end(), want.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return s.substr(i);
+}
+
+} // namespace
+
+struct Job {
+    TransportRequest req;
+    Transport::Done done;
+    Transport::Progress progress;
+    Transport::ProbeDone probeDone;
+    bool isProbe = false;
+    std::string probeUrl;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::FILE* file = nullptr;
+    TransportResult result;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    curl_off_t lastReported = -1;
+
+    ~Job() {
+        if (headerList) curl_slist_free_all(headerList);
+        closeFile();
+    }
+    bool closeFile() {
+        if (!file) return true;
+        const bool ok = std::fclose(file) == 0;
+        file = nullptr;
+        return ok;
+    }
+};
+
+struct Command {
+    enum Kind { Start, Cancel } kind;
+    RequestId id = 0;
+    std::unique_ptr<Job> job;
+};
+
+struct CurlTransport::Impl {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Command> incoming;
+    std::set<RequestId> live;   // started and neither finished nor dropped
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    std::map<RequestId, std::unique_ptr<Job>> active;
+    std::thread worker;
+
+    void submit(Command c) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (c.kind == Command::Start) live.insert(c.id);
+            incoming.push_back(std::move(c));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void forget(RequestId id) {
+        std::lock_guard<std::mutex> lock(mutex);
+        live.erase(id);
+        changed.notify_all();
+    }
+
+    void run();
+    void begin(std::unique_ptr<Job> job);
+    void drop(RequestId id);
+    void finish(CURL* easy, CURLcode code);
+    void deliver(std::unique_ptr<Job> job);
+};
+
+// --- curl callbacks (worker thread) -------------------------------------------
+
+static size_t onWrite(char* data, size_t size, size_t count, void* user) {
+    auto* job = static_cast<Job*>(user);
+    const size_t n = size * count;
+    if (job->file) return std::fwrite(data, 1, n, job->file);
+    job->result.body.append(data, n);
+    return n;
+}
+
+static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* job = static_cast<Job*>(user);
+    const size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        job->result.responseHeaders.clear();   // a new reply (after a redirect or 100)
+    } else if (auto colon = line.find(':'); colon != std::string::npos) {
+        job->result.responseHeaders.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    }
+    return n;
+}
+
+static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    auto* job = static_cast<Job*>(user);
+    if (job->progress && dlNow != job->lastReported && dlNow > 0) {
+        job->lastReported = dlNow;
+        job->progress(TransportProgress{job->req.id, static_cast<std::int64_t>(dlNow),
+                                        dlTotal > 0 ? static_cast<std::int64_t>(dlTotal) : -1});
+    }
+    return 0;
+}
+
+// --- worker -------------------------------------------------------------------
+
+void CurlTransport::Impl::begin(std::unique_ptr<Job> job) {
+    CURL* e = curl_easy_init();
+    if (!e) {
+        job->result.transportError = true;
+        job->result.errorMessage = "cannot create transfer";
+        deliver(std::move(job));
+        return;
+    }
+    job->easy = e;
+    const auto& r = job->req;
+    curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, r.timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, r.timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+
+    if (job->isProbe) {
+        curl_easy_setopt(e, CURLOPT_URL, job->probeUrl.c_str());
+        curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_multi_add_handle(multi, e);
+        active.emplace(r.id, std::move(job));
+        return;
+    }
+
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    if (r.followRedirects) {
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
+
+    if (r.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (r.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    if (r.hasBody || r.method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, job->req.body.data());
+    }
+
+    for (const auto& [name, value] : r.headers) {
+        // "Name;" sends a header with an empty value; "Name:" would remove it.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        job->headerList = curl_slist_append(job->headerList, line.c_str());
+    }
+    if (!hasHeader(r.headers, "Accept")) job->headerList = curl_slist_append(job->headerList, "Accept:");
+    if (!hasHeader(r.headers, "Expect")) job->headerList = curl_slist_append(job->headerList, "Expect:");
+    if (!hasHeader(r.headers, "Content-Type"))
+        job->headerList = curl_slist_append(job->headerList, "Content-Type:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headerList);
+
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, job.get());
+    if (r.wantProgress && job->progress) {
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, job.get());
+    }
+
+    if (!r.bodyFile.empty()) {
+        job->file = std::fopen(r.bodyFile.c_str(), "wb");
+        if (!job->file) {
+            job->result.transportError = true;
+            job->result.errorMessage = "cannot open " + r.bodyFile;
+            deliver(std::move(job));
+            return;
+        }
+    }
+    curl_multi_add_handle(multi, e);
+    active.emplace(r.id, std::move(job));
+}
+
+void CurlTransport::Impl::drop(RequestId id) {
+    auto it = active.find(id);
+    if (it != active.end()) {
+        auto job = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, job->easy);
+        curl_easy_cleanup(job->easy);
+        job->easy = nullptr;
+    }
+    forget(id);
+}
+
+void CurlTransport::Impl::finish(CURL* easy, CURLcode code) {
+    Job* raw = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+    if (!raw) return;
+    auto it = active.find(raw->req.id);
+    if (it == active.end()) return;
+    auto job = std::move(it->second);
+    active.erase(it);
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        job->result.status = static_cast<int>(status);
+    } else {
+        job->result.transportError = true;
+        job->result.errorMessage = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(code);
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    job->easy = nullptr;
+    deliver(std::move(job));
+}
+
+void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
+    if (!job->closeFile() && !job->result.transportError) {
+        job->result.transportError = true;
+        job->result.errorMessage = "cannot write " + job->req.bodyFile;
+    }
+    if (job->result.transportError) {
+        job->result.status = 0;
+        job->result.body.clear();
+    }
+    const RequestId id = job->req.id;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!live.erase(id)) return;   // dropped meanwhile
+        changed.notify_all();
+    }
+    // A cancel() arriving from here on finds the id gone and returns; the
+    // caller drops any completion that still reaches it.
+    job->result.id = id;
+    if (job->isProbe) {
+        if (job->probeDone) job->probeDone(!job->result.transportError);
+    } else if (job->done) {
+        job->done(std::move(job->result));
+    }
+}
+
+void CurlTransport::Impl::run() {
+    for (;;) {
+        std::deque<Command> batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) break;
+            batch.swap(incoming);
+        }
+        for (auto& c : batch) {
+            if (c.kind == Command::Start) begin(std::move(c.job));
+            else drop(c.id);
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    // Shutting down: drop everything without calling back.
+    std::vector<RequestId> ids;
+    for (auto& [id, job] : active) ids.push_back(id);
+    for (RequestId id : ids) drop(id);
+    std::lock_guard<std::mutex> lock(mutex);
+    incoming.clear();
+    live.clear();
+    changed.notify_all();
+}
+
+// --- public side ----------------------------------------------------------------
+
+CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {
+    globalInit();
+    impl_->multi = curl_multi_init();
+    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+CurlTransport::~CurlTransport() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    curl_multi_wakeup(impl_->multi);
+    impl_->worker.join();
+    curl_multi_cleanup(impl_->multi);
+}
+
+void CurlTransport::start(TransportRequest request, Done done, Progress progress) {
+    auto job = std::make_unique<Job>();
+    const RequestId id = request.id;
+    job->req = std::move(request);
+    job->done = std::move(done);
+    job->progress = std::move(progress);
+    impl_->submit(Command{Command::Start, id, std::move(job)});
+}
+
+void CurlTransport::probe(RequestId id, std::string host, int port, double timeoutMs, ProbeDone done) {
+    auto job = std::make_unique<Job>();
+    job->isProbe = true;
+    job->req.id = id;
+    job->req.timeoutMs = timeoutMs;
+    const bool v6 = host.find(':') != std::string::npos && host.front() != '[';
+    job->probeUrl = "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
+    job->probeDone = std::move(done);
+    impl_->submit(Command{Command::Start, id, std::move(job)});
+}
+
+void CurlTransport::cancel(RequestId id) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    if (!impl_->live.count(id) || impl_->stopping) return;
+    impl_->incoming.push_back(Command{Command::Cancel, id, nullptr});
+    curl_multi_wakeup(impl_->multi);
+    impl_->changed.wait(lock, [&] { return !impl_->live.count(id) || impl_->stopping; });
+}
+
+} // namespace tav::net

@@ -1,0 +1,115 @@
+#pragma once
+// Asynchronous HTTP for the app, on top of a Transport.
+//
+// request(url, method, listener, params) returns at once with an id; the
+// listener is called later on the loop thread (through Loop::post), once, with
+// the final completion (phase "ended"), or also with "progress" events when
+// params.progress asks for them. Meanings of a completion:
+//  - transport failure (time-out, DNS, connect, TLS, reset, a refused file
+//    name): isError true, status 0, empty response;
+//  - any HTTP reply: isError false and its status (404 is not an error);
+//  - url is byte for byte the string requested.
+// A cancelled request never calls its listener; a request bound to an owner
+// is cancelled once the owner is gone (checked every frame and again right
+// before delivery).
+//
+// Downloads (params.responseFile) go to ".dl-<id>-<name>" in the same
+// directory and are renamed into place only when the reply is complete with
+// status 200 and params.accept (if any) approves the bytes; otherwise the
+// temporary file is removed and the previous file is left untouched. A moved
+// file is stamped with the file system clock's wall time. The completion
+// names the final file and directory either way; its response text is empty.
+//
+// Form bodies are encoded as name=value pairs joined by "&" with values
+// percent-encoded, and send "Content-Type: application/x-www-form-urlencoded"
+// (replacing any Content-Type the caller gave); no other header is added.
+//
+// Http lives on the loop thread and must be destroyed before its Loop; its
+// destructor cancels every request still running.
+
+#include "platform/fs/FileSystem.h"
+#include "platform/loop/Bindable.h"
+#include "platform/loop/Loop.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/Transport.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tav::net {
+
+struct ResponseFile {
+    std::string name;
+    fs::Dir dir = fs::Dir::Documents;
+};
+
+struct RequestParams {
+    Headers headers;
+    std::optional<FormFields> form;      // a form body (wins over body)
+    std::optional<std::string> body;     // a raw body, sent as given
+    double timeoutSeconds = 30;
+    std::optional<ResponseFile> responseFile;
+    // Downloads only: the file is moved into place only when this approves
+    // the downloaded bytes. Runs on the loop thread.
+    std::function<bool(const std::string& bytes)> accept;
+    std::weak_ptr<const Bindable> owner;
+    bool progress = false;
+    bool followRedirects = false;
+};
+
+struct Completion {
+    std::string name = "networkRequest";
+    std::string phase = "ended";          // or "progress"
+    RequestId requestId = 0;
+    bool isError = false;
+    int status = 0;                       // 0: no HTTP reply
+    std::string response;                 // in-memory replies
+    std::string responseFile;             // downloads: the final name...
+    std::optional<fs::Dir> responseDir;   // ...and its directory
+    bool fileWritten = false;             // downloads: the file was replaced
+    std::string url;
+    std::string errorMessage;             // why, for logs (failures and refused files)
+    Headers responseHeaders;
+    std::int64_t bytesTransferred = 0;
+    std::int64_t bytesEstimated = -1;
+};
+
+using Listener = std::function<void(const Completion&)>;
+
+class Http {
+public:
+    Http(Loop& loop, std::shared_ptr<Transport> transport);
+    ~Http();
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    // The instance the runtime installed (may be null).
+    static Http* current();
+    static void setCurrent(Http* http);
+
+    // method: "GET", "POST", "PUT", "DELETE", "HEAD". Never calls the
+    // listener before returning.
+    RequestId request(const std::string& url, const std::string& method, Listener listener,
+                      RequestParams params = {});
+    // True when the id was running; its listener will not be called.
+    bool cancel(RequestId id);
+    void cancelAll();
+    std::size_t inFlight() const;
+
+    Transport& transport() { return *transport_; }
+
+    // The temporary name a download uses ("" for a refused name).
+    static std::string tempName(RequestId id, const std::string& name);
+
+    struct State;
+
+private:
+    Loop& loop_;
+    std::shared_ptr<Transport> transport_;
+    std::shared_ptr<State> state_;
+    ListenerId sweep_ = 0;
+};
+
+} // namespace tav::net
