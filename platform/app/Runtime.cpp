@@ -4,6 +4,10 @@
 #include "platform/display/Text.h"
 #include "platform/native/Native.h"
 #include "platform/native/TextField.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Http.h"
+#include "platform/net/Reachability.h"
 
 #include <chrono>
 #include <cmath>
@@ -52,7 +56,20 @@ std::string makeTempDataDir() {
 
 } // namespace
 
+// Declared in the order they are made; destroyed in reverse.
 struct Runtime::Services {
+    Services(Loop& loop, bool realNetwork)
+        : transport(realNetwork ? std::shared_ptr<net::Transport>(std::make_shared<net::CurlTransport>())
+                                : std::shared_ptr<net::Transport>(std::make_shared<net::FakeTransport>(loop))),
+          fake(realNetwork ? nullptr : static_cast<net::FakeTransport*>(transport.get())),
+          http(loop, transport),
+          reachability(loop, transport),
+          status(loop) {}
+    std::shared_ptr<net::Transport> transport;
+    net::FakeTransport* fake;
+    net::Http http;
+    net::Reachability reachability;
+    net::NetworkStatus status;
     native::Native native;
 };
 
@@ -100,7 +117,10 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     files_ = std::make_unique<fs::FileSystem>(fs::Roots::under(dataDir_, opts_.resourcesDir), clock_.get());
     fs::FileSystem::setCurrent(files_.get());
 
-    services_ = std::make_unique<Services>();
+    services_ = std::make_unique<Services>(*loop_, opts_.realNetwork);
+    net::Http::setCurrent(&services_->http);
+    net::Reachability::setCurrent(&services_->reachability);
+    net::NetworkStatus::setCurrent(&services_->status);
     native::Native::setCurrent(&services_->native);
     if (opts_.logToDataDir) services_->native.setLogDirectory(dataDir_);
     gCurrent = this;
@@ -110,6 +130,9 @@ Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
     // Services first: they hold on to the loop, stage and files.
     native::Native::setCurrent(nullptr);
+    net::NetworkStatus::setCurrent(nullptr);
+    net::Reachability::setCurrent(nullptr);
+    net::Http::setCurrent(nullptr);
     services_.reset();
     fs::FileSystem::setCurrent(nullptr);
     files_.reset();
@@ -144,7 +167,18 @@ void Runtime::start(const AppEntry& entry) {
 void Runtime::step(double ms) {
     if (ms < 0) ms = 0;
     if (vclock_) {
-        loop_->advance(ms);
+        if (!onFrame) {
+            loop_->advance(ms);
+            return;
+        }
+        // Frame by frame, so the hook sees each one.
+        double left = ms;
+        while (left > 1e-9) {
+            double d = std::min(left, Loop::kFrameMs);
+            loop_->advance(d);
+            left -= d;
+            onFrame();
+        }
         return;
     }
     // Wall clock: a frame every kFrameMs until `ms` has passed.
@@ -154,6 +188,7 @@ void Runtime::step(double ms) {
     auto next = begin;
     do {
         loop_->runFrame();
+        if (onFrame) onFrame();
         next += duration_cast<steady_clock::duration>(duration<double, std::milli>(Loop::kFrameMs));
         auto wake = std::min(next, end);
         if (wake > steady_clock::now()) std::this_thread::sleep_until(wake);
@@ -210,6 +245,10 @@ bool Runtime::rotate(const std::string& o) {
 }
 
 native::Native& Runtime::native() { return services_->native; }
+net::Http& Runtime::http() { return services_->http; }
+net::Reachability& Runtime::reachability() { return services_->reachability; }
+net::NetworkStatus& Runtime::networkStatus() { return services_->status; }
+net::FakeTransport* Runtime::fakeTransport() { return services_->fake; }
 
 bool Runtime::answerAlert(int index, std::string* err) {
     auto& alerts = services_->native.alerts();

@@ -30,6 +30,12 @@
 namespace tav::native {
 class Native;
 }
+namespace tav::net {
+class Http;
+class FakeTransport;
+class Reachability;
+class NetworkStatus;
+}
 
 #include <functional>
 #include <memory>
@@ -56,6 +62,8 @@ struct RuntimeOptions {
     // Stand-ins append what the app asked of them as JSON lines in the data
     // dir (runs); otherwise they keep it in memory only (tests).
     bool logToDataDir = false;
+    // libcurl (runs) or a FakeTransport the test answers.
+    bool realNetwork = false;
 };
 
 // Where the app's start-up module registers its entry function, so the
@@ -85,6 +93,15 @@ public:
     input::Dispatcher& input() { return *input_; }
     fs::FileSystem& files() { return *files_; }
     native::Native& native();
+    net::Http& http();
+    net::Reachability& reachability();
+    net::NetworkStatus& networkStatus();
+    // The fake transport the test answers; null with realNetwork.
+    net::FakeTransport* fakeTransport();
+
+    // Called after every frame the runtime runs, suspended or not (the
+    // window runner pumps its events and presents here).
+    std::function<void()> onFrame;
 
     // Device pixels of the stage in its current orientation.
     int pixelWidth() const;

@@ -5,6 +5,9 @@
 #include "platform/display/Text.h"
 #include "platform/native/Native.h"
 #include "platform/native/TextField.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Http.h"
+#include "platform/net/Reachability.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,9 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             EXPECT_EQ(input::Dispatcher::current(), &rt.input());
             EXPECT_EQ(fs::FileSystem::current(), &rt.files());
             EXPECT_EQ(native::Native::current(), &rt.native());
+            EXPECT_EQ(net::Http::current(), &rt.http());
+            EXPECT_NE(rt.fakeTransport(), nullptr) << "tests get the fake transport";
+            rt.http().request("http://127.0.0.1:1/x", "GET", [](const net::Completion&) {});
             EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "documents"));
             EXPECT_TRUE(sfs::is_directory(sfs::path(dataDir) / "tmp"));
             // Timers and tweens of the dying runtime must not outlive it.
@@ -49,6 +55,8 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
         EXPECT_EQ(input::Dispatcher::current(), nullptr);
         EXPECT_EQ(fs::FileSystem::current(), nullptr);
         EXPECT_EQ(native::Native::current(), nullptr);
+        EXPECT_EQ(net::Http::current(), nullptr);
+        EXPECT_EQ(net::Reachability::current(), nullptr);
         EXPECT_FALSE(sfs::exists(dataDir)) << "a temporary data dir is removed with its runtime";
     }
 }
