@@ -1,0 +1,270 @@
+#include "core/Constants.h"
+
+#include "core/Globals.h"
+#include "core/Preferences.h"
+#include "core/Settings.h"
+
+#include "platform/text/Number.h"
+
+#include <random>
+
+namespace tavrin {
+
+void setGlobalConstants() {
+    std::string root = settings::get(settings::kBackendRoot);
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    G.BACKEND_REQUEST_STRING = root;
+    G.BACKEND_REQUEST_SUMMARY = root + "/summary/user?json=1&mobileid=";
+    G.BACKEND_REQUEST_SUMMARY_GUEST = root + "/summary/topics?json=1&topnews=1&topics=";
+    G.BACKEND_REQUEST_TOP_NEWS_STRING = root + "/trending?json=1&type=1";
+    G.BACKEND_REQUEST_POPULAR_NEWS_STRING = root + "/trending?json=1&type=2";
+    G.BACKEND_REQUEST_TOP_POPULAR_NEWS_STRING = root + "/trending?json=1";
+    G.BACKEND_REQUEST_TOPIC = root + "/topic?&json=1&topic=";
+    G.BACKEND_REQUEST_MULTIPLE_TOPICS = root + "/topics?json=1&topics=";
+    G.BACKEND_REQUEST_TIMELINE_ADD = root + "/timeline/add";
+    G.BACKEND_REQUEST_TIMELINE_REMOVE = root + "/timeline/remove";
+    G.BACKEND_REQUEST_TIMELINE_LIST = root + "/timeline";
+    G.BACKEND_REQUEST_KG_RELATED = root + "/egraph/subgraph?expand_on=destination%7Cdestination&num_hop=1&source=";
+    G.BACKEND_REQUEST_KG_SOURCE_LOOKUP = root + "/egraph/lookup?relations=publish_about&sources=";
+    G.BACKEND_REQUEST_KG_NEWS_ORG_LOOKUP = root + "/egraph/lookup?relations=publish_about&destinations=";
+    G.BACKEND_REQUEST_RECORD_METRIC = root + "/metric/record?";
+    G.BACKEND_REQUEST_SOCIAL_STORE = root + "/api/user/social/register?";
+    G.BACKEND_REQUEST_SOCIAL_LOAD = root + "/api/user/social/retrieve?";
+    G.BACKEND_CREATE_IMPLICIT_ACCOUNT = root + "/api/user/createdeviceaccount";
+    G.LOGGING_ERROR_POST = root + "/crash";
+    G.VERSION_REQUEST_LOOKUP = root + "/static/version.json";
+
+    G.FACEBOOK_IMAGE_REQUEST_1 = settings::get(settings::kFacebookGraph);
+    G.FACEBOOK_IMAGE_REQUEST_2 = "/picture?type=large";
+    std::string geo = settings::get(settings::kGeocodeHost);
+    while (!geo.empty() && geo.back() == '/') geo.pop_back();
+    G.GEO_API_QUERY = geo + "/maps/api/geocode/json?latlng=";
+    G.GOOGLE_ANALYTICS_APP_ID = settings::get(settings::kAnalyticsId);
+    G.GOOGLE_ANALYTICS_TESTING_ID = settings::get(settings::kAnalyticsTestId);
+
+    // Everything else keeps the initial values of Globals; set the ones that
+    // derive from others or that a reset may have changed.
+    Globals fresh;
+    G.APP_VERSION = fresh.APP_VERSION;
+    G.APP_RELEASE_VERSION = fresh.APP_RELEASE_VERSION;
+    G.APP_RELEASE_DATE = fresh.APP_RELEASE_DATE;
+    G.DEBUG_PRINT_OUTPUT_MODE = false;
+    G.DEBUG_SETTING = "warning";
+    G.NAV_BAR_OFFSET = 55;
+    G.NAV_BAR_EXTENDED_OFFSET = G.NAV_BAR_OFFSET + 50;
+
+    G.CAPITALIZE_THESE_STRINGS = {
+        "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",
+        "PBS", "CNN", "NPR", "FBI", "LG", "XL", "MTV", "AT&T", "HDMI", "MIT", "USB", "NHL", "LGBT", "HP", "AP",
+        "OS", "IRS", "SEC", "CBC", "OECD", "ESPN", "HBO", "HTC", "US", "GOP", "BMW", "NCAA", "CDC", "CBO", "EEOC",
+        "FCC", "FTC", "GAO", "IMF", "NATO", "OECD", "ROTC", "TVA", "USA", "VA", "USMC", "NYSE", "eBay", "UN",
+        "UN Court", "IBM", "MLB", "DNA", "4G", "RPG", "AOL", "API", "FIFA", "ISP", "3G", "SMS", "SUVs", "SUV",
+        "GPU", "AMD", "NASDAQ", "DirecTV", "PS3", "SSL", "CNET", "CNBC", "iOS SDK", "SDK", "FDA", "NASCAR", "3M",
+        "MP3", "OLED", "IV", "III", "LTE", "Google's", "McLaren", "ISIS", "Smart TV", "Apple TV", "iCloud", "GM",
+        "3D Printing", "JPMorgan", "URL", "AMC", "DoJ", "GCHQ", "OkCupid", "YouTube", "SpaceX", "LGBT", "iWatch",
+        "BT", "EFF", "ACLU", "IoT", "AI", "MSNBC", "TSA", "ICANN", "Women's"};
+    G.DO_NOT_CAPITALIZE_THESE_STRINGS = {"of", "de", "the", "and", "to", "by", "in", "for"};
+    G.GEO_BLACKLIST = {"Lincoln, NE", "Whoville Way, Seal Harbor, ME 04675, USA", "Nuremberg, Germany",
+                       "Central Valley, Woodbury, NY, USA", settings::get(settings::kGeoBlacklistExtra)};
+    G.GEO_WHITELIST_KNOWN_CITIES = {
+        "San Francisco, CA", "Los Angeles, CA", "New York, NY", "Seattle, WA",   "Miami, FL",
+        "Dallas, TX",        "Boston, MA",      "Baltimore, MD", "Philadelphia, PA", "San Diego, CA",
+        "London, UK",        "Denver, CO",      "Chicago, IL",  "Houston, TX",   "Phoenix, AZ",
+        "San Antonio, TX",   "San Jose, CA",    "Detroit, MI",  "Nashville, TN", "Atlanta, GA"};
+}
+
+namespace {
+
+// Loads a key into `target`, writing the default back when absent.
+void loadWithDefault(const std::string& key, std::string& target, const std::string& def) {
+    auto v = getPreference(key);
+    if (v) {
+        target = *v;
+    } else {
+        target = def;
+        savePreference(key, def);
+    }
+}
+
+void loadNoDefault(const std::string& key, std::string& target) {
+    auto v = getPreference(key);
+    target = v.value_or("");
+}
+
+bool isWholeNumber(const std::string& s, long long& out) {
+    auto n = tav::text::parseNumber(s);
+    if (!n || *n != static_cast<double>(static_cast<long long>(*n))) return false;
+    out = static_cast<long long>(*n);
+    return true;
+}
+
+} // namespace
+
+void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
+    // 1. Per-user in-memory state.
+    G.TIMELINE_TABLE = nlohmann::json::object();
+    G.TIMELINE_LOCAL_TABLE = nlohmann::json::array();
+    if (mode != "boot") G.USER_NAME.clear();
+    G.USER_PROFILE = nullptr;
+    G.GUEST_INITIAL_STARTUP = false;
+    G.AVAILABLE_CUSTOM_SUBJECTS.clear();
+    G.GUEST_UPLOAD_QUEUE.clear();
+    G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;
+    G.LAST_RECORDED_TRUNCATED_LAT = G.LAST_RECORDED_TRUNCATED_LON = -999;
+    G.LAST_RECORDED_FORMATTED_LOCATION.clear();
+
+    // 2. Analytics id.
+    {
+        auto v = getPreference("random_analytics_id");
+        if (!v || *v == "-1") {
+            std::mt19937_64 rng(static_cast<std::uint64_t>(nowSecondsForSeed()));
+            std::uniform_int_distribution<long long> dist(1, 1000000000);
+            long long id = dist(rng) + 100000000;
+            G.RANDOM_ANALYTICS_ID = std::to_string(id);
+            savePreference("random_analytics_id", G.RANDOM_ANALYTICS_ID);
+        } else {
+            G.RANDOM_ANALYTICS_ID = *v;
+        }
+    }
+    // 3.
+    loadWithDefault("embark_scene13_shown", G.EMBARK_SCENE13_SHOWN, "not shown");
+    loadWithDefault("show_summary_overlay", G.SHOW_SUMMARY_OVERLAY, "enable overlay");
+    loadWithDefault("pull_down_relevance_pref", G.PULL_DOWN_RELEVANCE_PREF, "Normal Relevance");
+    loadWithDefault("pull_down_hot_news_pref", G.PULL_DOWN_HOT_NEWS_PREF, "Top + Trending News");
+    {
+        auto v = getPreference("num_articles_read");
+        auto n = v ? tav::text::parseNumber(*v) : std::nullopt;
+        if (n) {
+            G.NUM_ARTICLES_READ = *n;
+        } else {
+            G.NUM_ARTICLES_READ = 0;
+            savePreference("num_articles_read", 0.0);
+        }
+    }
+    loadWithDefault("device_location_requested", G.DEVICE_LOCATION_REQUESTED, "not requested");
+    // 4.
+    if (G.USER_LOGGED_IN.empty()) {
+        auto v = getPreference("user_logged_in");
+        if (v) {
+            G.USER_LOGGED_IN = *v;
+        } else {
+            G.USER_LOGGED_IN = "guest";
+            savePreference("user_logged_in", "guest");
+            G.NEWS_VIEW_SELECTION = "Summary";
+            G.GUEST_INITIAL_STARTUP = true;
+        }
+    }
+    // 5.
+    if (G.EMBARK_PROCESS_COMPLETE.empty()) loadWithDefault("embark_process_complete", G.EMBARK_PROCESS_COMPLETE, "not complete");
+    // 6.
+    loadWithDefault("news_view_last_topic", G.NEWS_VIEW_LAST_TOPIC, "All Topics");
+    loadWithDefault("cache_directory_size", G.CACHE_DIRECTORY_SIZE, "0");
+    loadWithDefault("user_profile_subject_count", G.USER_PROFILE_SUBJECT_COUNT, "0");
+    loadWithDefault("use_larger_fonts", G.USE_LARGER_FONTS, "normal");
+    // 7.
+    {
+        auto v = getPreference("magic_slider_setting");
+        auto n = v ? tav::text::parseNumber(*v) : std::nullopt;
+        if (!n || *n == 0 || *n < 1 || *n > G.MAGIC_SLIDER_MAX) {
+            G.MAGIC_SLIDER_SETTING = G.MAGIC_SLIDER_DEFAULT;
+            savePreference("magic_slider_setting", G.MAGIC_SLIDER_DEFAULT);
+        } else {
+            G.MAGIC_SLIDER_SETTING = *n;
+        }
+    }
+    // 8.
+    for (int i = 1; i <= 5; ++i)
+        loadWithDefault("news_view_template_" + std::to_string(i), G.NEWS_VIEW_TEMPLATE[i], G.NEWS_VIEW_DEFAULT);
+    for (int i = 1; i <= 5; ++i)
+        loadWithDefault("tab" + std::to_string(i) + "_displayed", G.TAB_DISPLAYED[i], "not displayed");
+    loadWithDefault("summary_minute_pref", G.SUMMARY_MINUTE_PREF, "1");
+    loadWithDefault("no_prepend_app_name", G.NO_PREPEND_APP_NAME, "allow prepend");
+    loadWithDefault("refresh_on_resume", G.REFRESH_ON_RESUME, "refresh");
+    loadWithDefault("topic_shake_enabled", G.TOPIC_SHAKE_ENABLED, "shake disabled");
+    loadWithDefault("allow_bookmark_export", G.ALLOW_BOOKMARK_EXPORT, "disable export");
+    loadWithDefault("glow_effect_enabled", G.GLOW_EFFECT_ENABLED, "enabled");
+    loadWithDefault("sound_effects_enabled", G.SOUND_EFFECTS_ENABLED, "enabled");
+    loadWithDefault("facebook_logged_in", G.FACEBOOK_LOGGED_IN, "not logged in");
+    loadWithDefault("facebook_logged_in_origin", G.FACEBOOK_LOGGED_IN_ORIGIN, "not logged in");
+    loadWithDefault("facebook_user_id", G.FACEBOOK_USER_ID, "none");
+    loadWithDefault("fb_full_name", G.FB_FULL_NAME, "none");
+    loadNoDefault("fb_first_name", G.FB_FIRST_NAME);
+    loadNoDefault("fb_last_name", G.FB_LAST_NAME);
+    loadWithDefault("fb_email", G.FB_EMAIL, "none");
+    loadWithDefault("fb_sync_time", G.FB_SYNC_TIME, "none");
+    loadWithDefault("hot_news_enabled", G.HOT_NEWS_ENABLED, "enabled");
+    // 9.
+    {
+        auto v = getPreference("boot_counter");
+        long long n = 0;
+        if (!v || !isWholeNumber(*v, n)) G.BOOT_COUNTER = "1";
+        else G.BOOT_COUNTER = std::to_string(n + 1);
+        savePreference("boot_counter", G.BOOT_COUNTER);
+    }
+    // 10.
+    {
+        auto v = getPreference("crash_counter");
+        long long n = 0;
+        if (!v || !isWholeNumber(*v, n)) {
+            G.CRASH_COUNTER = "0";
+            savePreference("crash_counter", G.CRASH_COUNTER);
+        } else {
+            G.CRASH_COUNTER = *v;
+        }
+    }
+    // 11.
+    loadWithDefault("dislike_action_happened", G.DISLIKE_ACTION_HAPPENED, "no");
+    loadWithDefault("recommended_menu_action_happened", G.RECOMMENDED_MENU_ACTION_HAPPENED, "no");
+    loadWithDefault("topic_filter_action_happened", G.TOPIC_FILTER_ACTION_HAPPENED, "no");
+    loadWithDefault("time_print_mode_enabled", G.TIME_PRINT_MODE_ENABLED, "disabled");
+    loadWithDefault("journo_mode", G.JOURNO_MODE, "inactive");
+    loadWithDefault("scene1_left_right_swiped", G.SCENE1_LEFT_RIGHT_SWIPED, "no");
+    loadWithDefault("scene1_layout_mode_changed", G.SCENE1_LAYOUT_MODE_CHANGED, "no");
+    loadWithDefault("scene1_search_icon_tapped", G.SCENE1_SEARCH_ICON_TAPPED, "no");
+    loadWithDefault("scene1_left_menu_shown", G.SCENE1_LEFT_MENU_SHOWN, "no");
+    loadWithDefault("ask_to_rate_on_boot", G.ASK_TO_RATE_ON_BOOT, "no");
+    loadWithDefault("ask_to_rate_url", G.ASK_TO_RATE_URL, "none");
+    loadWithDefault("ask_to_rate_already", G.ASK_TO_RATE_ALREADY, "no");
+    loadWithDefault("early_release_candidate", G.EARLY_RELEASE_CANDIDATE, "no");
+    loadWithDefault("battery_saver_enabled", G.BATTERY_SAVER_ENABLED, "disabled");
+    // 12.
+    {
+        auto v = getPreference("safari_view_ios");
+        if (v) {
+            G.SAFARI_VIEW_IOS = *v;
+        } else {
+            G.SAFARI_VIEW_IOS = platformCanShowReaderSheet() ? "enabled" : "disabled";
+            savePreference("safari_view_ios", G.SAFARI_VIEW_IOS);
+        }
+    }
+    // 13.
+    loadWithDefault("readability_enabled", G.READABILITY_ENABLED, "disabled");
+    loadWithDefault("dark_theme_enabled", G.DARK_THEME_ENABLED, "disabled");
+    // 14.
+    if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setDefaultColors();
+}
+
+void loadThemeColors() {
+    tavrinutils::setDefaultColors();
+    G.ACCENT_COLOR = {1, 1, 1};
+    G.ACCENT_COLOR_SECOND = {0.012, 0.663, 0.957};
+    G.OFFSET_COLOR = {0.325, 0.427, 0.996};
+    G.DARK_OFFSET_COLOR = {0.008, 0.533, 0.82};
+    G.APP_BAR_HIGHLIGHT_COLOR = {0.004, 0.341, 0.608};
+    G.OVERLAY_BOX_COLOR = {0.459, 0.459, 0.459};
+    G.OVERLAY_BOX_SUMMARY = {207 / 255.0, 216 / 255.0, 220 / 255.0};
+    G.TAP_BOX_HIGHLIGHT_COLOR = {0.114, 0.914, 0.714};
+    G.TROPHY_BOX_COLOR = {0.702, 0.898, 0.988};
+    G.ALERT_COLOR = {0.957, 0.263, 0.211};
+    if (G.DEVICE_TYPE == "android") G.STATUS_BAR = {35 / 255.0, 180 / 255.0, 255 / 255.0};
+    else G.STATUS_BAR = {2 / 255.0, 136 / 255.0, 209 / 255.0};
+}
+
+namespace tavrinutils {
+void setDefaultColors() {
+    if (G.DARK_THEME_ENABLED == "enabled") G.PRIMARY_COLOR = {2 / 255.0, 136 / 255.0, 209 / 255.0};
+    else G.PRIMARY_COLOR = {0.012, 0.663, 0.957};
+}
+} // namespace tavrinutils
+
+} // namespace tavrin

@@ -1,0 +1,43 @@
+#pragma once
+// Small text and format helpers that turn backend data into display text:
+// topic labels, follow messages, story ages, place names, HTML clean-up,
+// recommendation reasons, derived colours and the device-name cleaner.
+// None of them fails loudly: bad input gives an empty or neutral result.
+// Texts are UTF-8 byte strings; lengths and cuts count bytes, but a cut never
+// splits a character.
+
+#include "core/Globals.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+std::vector<std::string> split(const std::string& text, const std::string& separator);
+std::string convertStringToInitialCaps(const std::optional<std::string>& text);
+std::optional<std::string> fixSubjectFormattingAmpersands(const std::optional<std::string>& topic);
+std::optional<std::string> truncateTopicForSnackbox(const std::string& mode, const std::string& topic);
+RGB generateColorFromString(const std::optional<std::string>& storyId);
+RGB convertColorsForColorBox(const std::optional<std::string>& colour, const std::optional<std::string>& mode,
+                             const std::optional<std::string>& storyId);
+std::string prettyPrintLocation(const std::optional<std::string>& address);
+// `now` is seconds since 1970; defaults to the app clock.
+std::string prettyPrintTimestamp(double time, bool shortForm = false, std::optional<double> now = std::nullopt);
+std::string globalTextLint(const std::optional<std::string>& text, const std::string& fallback);
+std::optional<std::vector<std::string>> extractWhyRecommended(const nlohmann::json& record);
+std::string stripControlAndExtendedCodes(const std::string& text);
+std::string allowOnlyWhitelistedChars(const std::string& text);
+void createScreenStacks();
+
+// Cuts to at most `maxBytes`, backing off to the last whole character.
+std::string cutBytes(const std::string& text, std::size_t maxBytes);
+
+namespace tavrinutils {
+std::optional<int> wordCount(const std::optional<std::string>& text);
+std::string cleanString(const std::optional<std::string>& text, const std::optional<std::string>& fallback);
+} // namespace tavrinutils
+
+} // namespace tavrin

@@ -1,0 +1,161 @@
+#include "core/Constants.h"
+#include "core/AppServices.h"
+#include "core/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+
+namespace {
+struct TextHelpers : ::testing::Test {
+    void SetUp() override {
+        resetGlobals();
+        setGlobalConstants();
+    }
+};
+} // namespace
+
+TEST_F(TextHelpers, SplitKeepsEmptyPieces) {
+    EXPECT_EQ(split("a,,b,", ","), (std::vector<std::string>{"a", "", "b", ""}));
+    EXPECT_EQ(split("abc", ","), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(split("", ","), (std::vector<std::string>{""}));
+}
+
+TEST_F(TextHelpers, InitialCaps) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"the state of nasa's budget", "the State of Nasa'S Budget"},
+        {"new york  times", "New York Times"},
+        {"don't", "Don'T"},
+        {"the hill", "the Hill"},
+        {"3d printing", "3d Printing"},
+        {"nasa and iphone", "NASA and iPhone"},
+        {"  padded  ", "Padded"},
+        {"un court", "UN Court"},  // words are matched alone: "UN" then "Court"
+        {"", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(convertStringToInitialCaps(std::string(c.in)), c.out) << c.in;
+    EXPECT_EQ(convertStringToInitialCaps(std::nullopt), "");
+}
+
+TEST_F(TextHelpers, TopicDisplayAndFollowMessages) {
+    EXPECT_EQ(*fixSubjectFormattingAmpersands(std::string("business finance")), "business & finance");
+    EXPECT_EQ(*fixSubjectFormattingAmpersands(std::string("Business Finance")), "Business Finance");
+    EXPECT_EQ(*fixSubjectFormattingAmpersands(std::string("disaster accident")), "disasters & accidents");
+    EXPECT_FALSE(fixSubjectFormattingAmpersands(std::nullopt));
+
+    EXPECT_EQ(*truncateTopicForSnackbox("add", "abcdefghijklmnopqrstuvwxy"),  // 25 bytes
+              "Now following Abcdefghijklmnopqrstuv...");
+    EXPECT_EQ(*truncateTopicForSnackbox("add", "abcdefghijklmnopqrstuvwx"), "Now following Abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(*truncateTopicForSnackbox("delete", "abcdefghijklmnopqrstu"), "Stopped following Abcdefghijklmnopqr...");
+    EXPECT_FALSE(truncateTopicForSnackbox("other", "x"));
+    // A cut never splits a character: "é" sits across bytes 22 and 23.
+    std::string t = std::string(21, 'a') + "\xC3\xA9" + "bbbb";
+    EXPECT_EQ(*truncateTopicForSnackbox("add", t), "Now following A" + std::string(20, 'a') + "...");
+}
+
+TEST_F(TextHelpers, ColoursFromStoryIds) {
+    EXPECT_EQ(generateColorFromString(std::string("ab7x")), (RGB{0.2, 0.2, 0.2}));
+    EXPECT_EQ(generateColorFromString(std::string("ab8")), (RGB{0.7, 0.7, 0.7}));
+    EXPECT_EQ(generateColorFromString(std::string("ab1")), G.PRIMARY_COLOR);
+    EXPECT_EQ(generateColorFromString(std::string("ab4")), G.ACCENT_COLOR_SECOND);
+    EXPECT_EQ(generateColorFromString(std::string("ab")), G.OFFSET_COLOR);
+    EXPECT_EQ(generateColorFromString(std::string("")), G.PRIMARY_COLOR);
+
+    auto id = std::optional<std::string>("12345");
+    EXPECT_EQ(convertColorsForColorBox(std::string("rgb(250,250,10)"), std::string("primary"), id), G.PRIMARY_COLOR);
+    EXPECT_EQ(convertColorsForColorBox(std::string("rgb(10,20,250)"), std::string("offset"), id), G.OFFSET_COLOR);
+    EXPECT_EQ(convertColorsForColorBox(std::string("rgb(255,0,0)"), std::string("primary"), id), G.PRIMARY_COLOR);
+    EXPECT_EQ(convertColorsForColorBox(std::string("rgb(200,20,20)"), std::string("primary"), id),
+              (RGB{200 / 255.0, 20 / 255.0, 20 / 255.0}));
+    EXPECT_EQ(convertColorsForColorBox(std::string("nonsense"), std::string("auto replace"), id),
+              generateColorFromString(id));
+}
+
+TEST_F(TextHelpers, Locations) {
+    EXPECT_EQ(prettyPrintLocation(std::string("Boston, MA, USA")), "Boston");
+    EXPECT_EQ(prettyPrintLocation(std::string("Austin, TX")), "Austin, TX");
+    EXPECT_EQ(prettyPrintLocation(std::string("Austin, TX, USA")), "Austin, TX");
+    EXPECT_EQ(prettyPrintLocation(std::string("Lincoln, NE")), "");
+    EXPECT_EQ(prettyPrintLocation(std::nullopt), "");
+}
+
+TEST_F(TextHelpers, StoryAges) {
+    const double now = 1767225600;
+    struct Case {
+        double ago;
+        const char* longForm;
+        const char* shortForm;
+    } cases[] = {
+        {1800, "a moment ago", "1m"},       {1800 + 60, "a minute ago", "1m"},
+        {1800 + 300, "5 minutes ago", "5m"}, {5400, "1 hour ago", "1h"},
+        {1800 + 3 * 3600, "3 hours ago", "3h"}, {1800 + 86400, "1 day ago", "1d"},
+        {1800 + 5 * 86400, "5 days ago", "5d"}, {1800 + 31 * 86400, "1 month ago", "1mo"},
+        {1800 + 100 * 86400, "3 months ago", "3mo"}, {1800 + 500 * 86400, "over a year ago", "1y"},
+        {0, "a moment ago", "1m"},           // under 30 minutes old
+        {-7200, "a moment ago", "1m"},       // from the future
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(prettyPrintTimestamp(now - c.ago, false, now), c.longForm) << c.ago;
+        EXPECT_EQ(prettyPrintTimestamp(now - c.ago, true, now), c.shortForm) << c.ago;
+    }
+}
+
+TEST_F(TextHelpers, HtmlToPlainText) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<p>Hello</p><p>World</p>", "\n\nHello\n\nWorld"},
+        {"Rock &amp; Roll", "Rock & Roll"},
+        {"a &#8212; b", "a \xE2\x80\x94 b"},
+        {"Line<br/>break", "Line\nbreak"},
+        {"<ul><li>one</li></ul>", "\n\n *  one\n\n\n"},
+        {"<HEAD><title>x</title></HEAD>Body", "Body"},
+        {"<script type='x'>var a = 1 < 2;</script>ok", "ok"},
+        {"multi\n\n  space", "multi\n\n  space"},  // no markup: left as it is
+        {"a &lt;b&gt;\n  c", "a <b> c"},            // '&' alone still collapses white space
+        {"&#0; &#55296; &#99999999999999999999;", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+        {"It\xE2\x80\xB9s", "It<s"},
+        {"I n a way", "In a way"},
+        {"<b><i>nested</i></b>", "nested"},
+        {"<a <b>>gone</a>", "gone"},
+    };
+    for (auto& c : cases) EXPECT_EQ(globalTextLint(std::string(c.in), "Article"), c.out) << c.in;
+    EXPECT_EQ(globalTextLint(std::string("<b></b>"), "Article"), "Article");
+    EXPECT_EQ(globalTextLint(std::nullopt, "Source unavailable"), "Source unavailable");
+}
+
+TEST_F(TextHelpers, RecommendationReasons) {
+    auto why = [](const char* w) { return nlohmann::json{{"why", w}}; };
+    EXPECT_EQ(*extractWhyRecommended(why("politics, canada, TRENDING")),
+              (std::vector<std::string>{"politics", " canada"}));
+    EXPECT_EQ(extractWhyRecommended(why("a,b,c,d,e,f,g,h"))->size(), 6u);
+    EXPECT_FALSE(extractWhyRecommended(why("x")));
+    EXPECT_FALSE(extractWhyRecommended(why(",,,")));
+    EXPECT_FALSE(extractWhyRecommended(nlohmann::json::array()));
+    EXPECT_FALSE(extractWhyRecommended(nlohmann::json{{"why", 5}}));
+}
+
+TEST_F(TextHelpers, CleanStringAndWordCount) {
+    clearRecordedAnalyticsErrors();
+    EXPECT_EQ(tavrinutils::cleanString(std::string("Bob's iPhone 6-"), std::string("device-")), "bobsiphone6-");
+    EXPECT_EQ(tavrinutils::cleanString(std::string("!!!"), std::string("device-")), "device-");
+    EXPECT_EQ(tavrinutils::cleanString(std::string("\xFF\xFE"), std::nullopt), "string");
+    EXPECT_EQ(tavrinutils::cleanString(std::nullopt, std::string("model-")), "model-");
+    ASSERT_EQ(recordedAnalyticsErrors().size(), 1u);
+    EXPECT_EQ(recordedAnalyticsErrors()[0].first, "invalid string to clean");
+    EXPECT_EQ(*tavrinutils::wordCount(std::string("  two\twords\n")), 2);
+    EXPECT_FALSE(tavrinutils::wordCount(std::nullopt));
+}
+
+TEST_F(TextHelpers, ScreenStack) {
+    createScreenStacks();
+    G.SCREEN_STACK->push(std::vector<std::string>{"scene1", "scene2"});
+    EXPECT_EQ(G.SCREEN_STACK->pop(3), (std::vector<std::string>{"scene2", "scene1"}));
+    EXPECT_TRUE(G.SCREEN_STACK->pop().empty());
+    EXPECT_EQ(G.NUM_ARTICLES_READ_THRESHOLD, 5);
+    EXPECT_EQ(G.ACTIVE_TAB, 0);
+}
