@@ -1,0 +1,47 @@
+#include "platform/text/Json.h"
+
+#include "platform/text/Number.h"
+#include "platform/text/Utf8.h"
+
+namespace tav::text {
+
+std::optional<Json> parseJson(std::string_view text) {
+    try {
+        std::string clean = isValidUtf8(text) ? std::string(text) : replaceInvalidUtf8(text);
+        Json j = Json::parse(clean, nullptr, /*allow_exceptions=*/false);
+        if (j.is_discarded()) return std::nullopt;
+        return j;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string dumpJson(const Json& value, int indent) {
+    try {
+        return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    } catch (...) {
+        return "null";
+    }
+}
+
+const Json* jsonMember(const Json& object, const std::string& key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::string jsonString(const Json& object, const std::string& key, const std::string& fallback) {
+    const Json* m = jsonMember(object, key);
+    if (!m || !m->is_string()) return fallback;
+    return m->get_ref<const std::string&>();
+}
+
+std::optional<double> jsonNumber(const Json& object, const std::string& key) {
+    const Json* m = jsonMember(object, key);
+    if (!m) return std::nullopt;
+    if (m->is_number()) return m->get<double>();
+    if (m->is_string()) return parseNumber(m->get_ref<const std::string&>());
+    return std::nullopt;
+}
+
+} // namespace tav::text
