@@ -2,7 +2,11 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/Text.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/audio/Audio.h"
+#include "platform/location/Location.h"
 #include "platform/native/Native.h"
+#include "platform/social/Facebook.h"
 #include "platform/native/TextField.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
@@ -71,6 +75,10 @@ struct Runtime::Services {
     net::Reachability reachability;
     net::NetworkStatus status;
     native::Native native;
+    location::Location location;
+    analytics::Analytics analytics;
+    social::Facebook facebook;
+    audio::Audio audio;
 };
 
 void setAppEntry(AppEntry entry) { entrySlot() = std::move(entry); }
@@ -122,13 +130,27 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     net::Reachability::setCurrent(&services_->reachability);
     net::NetworkStatus::setCurrent(&services_->status);
     native::Native::setCurrent(&services_->native);
-    if (opts_.logToDataDir) services_->native.setLogDirectory(dataDir_);
+    location::Location::setCurrent(&services_->location);
+    analytics::Analytics::setCurrent(&services_->analytics);
+    social::Facebook::setCurrent(&services_->facebook);
+    audio::Audio::setCurrent(&services_->audio);
+    if (opts_.logToDataDir) {
+        services_->native.setLogDirectory(dataDir_);
+        services_->location.setLogFile(dataDir_ + "/location.jsonl");
+        services_->analytics.setLogFile(dataDir_ + "/analytics.jsonl");
+        services_->facebook.setLogFile(dataDir_ + "/facebook.jsonl");
+        services_->audio.setLogFile(dataDir_ + "/audio.jsonl");
+    }
     gCurrent = this;
 }
 
 Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
     // Services first: they hold on to the loop, stage and files.
+    audio::Audio::setCurrent(nullptr);
+    social::Facebook::setCurrent(nullptr);
+    analytics::Analytics::setCurrent(nullptr);
+    location::Location::setCurrent(nullptr);
     native::Native::setCurrent(nullptr);
     net::NetworkStatus::setCurrent(nullptr);
     net::Reachability::setCurrent(nullptr);
@@ -245,6 +267,19 @@ bool Runtime::rotate(const std::string& o) {
 }
 
 native::Native& Runtime::native() { return services_->native; }
+location::Location& Runtime::location() { return services_->location; }
+analytics::Analytics& Runtime::analytics() { return services_->analytics; }
+social::Facebook& Runtime::facebook() { return services_->facebook; }
+audio::Audio& Runtime::audio() { return services_->audio; }
+
+void Runtime::setLocation(double lat, double lon) {
+    loop_->guard([&] { services_->location.setFix(lat, lon); });
+}
+
+void Runtime::setLocationError(int code) {
+    loop_->guard([&] { services_->location.setError(code); });
+}
+
 net::Http& Runtime::http() { return services_->http; }
 net::Reachability& Runtime::reachability() { return services_->reachability; }
 net::NetworkStatus& Runtime::networkStatus() { return services_->status; }

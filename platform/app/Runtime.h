@@ -30,6 +30,18 @@
 namespace tav::native {
 class Native;
 }
+namespace tav::location {
+class Location;
+}
+namespace tav::analytics {
+class Analytics;
+}
+namespace tav::social {
+class Facebook;
+}
+namespace tav::audio {
+class Audio;
+}
 namespace tav::net {
 class Http;
 class FakeTransport;
@@ -93,6 +105,10 @@ public:
     input::Dispatcher& input() { return *input_; }
     fs::FileSystem& files() { return *files_; }
     native::Native& native();
+    location::Location& location();
+    analytics::Analytics& analytics();
+    social::Facebook& facebook();
+    audio::Audio& audio();
     net::Http& http();
     net::Reachability& reachability();
     net::NetworkStatus& networkStatus();
@@ -137,6 +153,9 @@ public:
     bool answerAlert(int index, std::string* err);
     // The keyboard: into the native text field that has the focus.
     bool typeText(const std::string& text, std::string* err);
+    // A fix (or an error) from the location service.
+    void setLocation(double lat, double lon);
+    void setLocationError(int code);
 
     // --- looking at it ------------------------------------------------------
     // The display tree: kind, name, x, y, width, height, alpha, visible,

@@ -98,8 +98,12 @@ bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
         break;
     }
     case Cmd::Location:
+        rt_.setLocation(c.nums[0], c.nums[1]);
+        rt_.stepFrame();
+        break;
     case Cmd::LocationError:
-        note(c, std::string(cmdName(c.cmd)) + ": not available in this build, skipped");
+        rt_.setLocationError(static_cast<int>(c.nums[0]));
+        rt_.stepFrame();
         break;
     case Cmd::Screenshot: {
         std::string e;

@@ -3,6 +3,7 @@
 
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/location/Location.h"
 #include "platform/native/Native.h"
 #include "platform/native/TextField.h"
 #include "platform/net/FakeTransport.h"
@@ -34,6 +35,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             EXPECT_EQ(input::Dispatcher::current(), &rt.input());
             EXPECT_EQ(fs::FileSystem::current(), &rt.files());
             EXPECT_EQ(native::Native::current(), &rt.native());
+            EXPECT_EQ(location::Location::current(), &rt.location());
             EXPECT_EQ(net::Http::current(), &rt.http());
             EXPECT_NE(rt.fakeTransport(), nullptr) << "tests get the fake transport";
             rt.http().request("http://127.0.0.1:1/x", "GET", [](const net::Completion&) {});
@@ -55,6 +57,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
         EXPECT_EQ(input::Dispatcher::current(), nullptr);
         EXPECT_EQ(fs::FileSystem::current(), nullptr);
         EXPECT_EQ(native::Native::current(), nullptr);
+        EXPECT_EQ(location::Location::current(), nullptr);
         EXPECT_EQ(net::Http::current(), nullptr);
         EXPECT_EQ(net::Reachability::current(), nullptr);
         EXPECT_FALSE(sfs::exists(dataDir)) << "a temporary data dir is removed with its runtime";
@@ -299,6 +302,19 @@ TEST_F(DriverTest, TypeGoesToTheFocusedTextField) {
     ASSERT_FALSE(phases.empty());
     EXPECT_EQ(phases.back(), "submitted");
     native::TextField::setKeyboardFocus(nullptr);
+}
+
+TEST_F(DriverTest, LocationFixesAndErrorsReachTheListener) {
+    std::vector<location::LocationEvent> got;
+    rt_->location().start([&](const location::LocationEvent& e) { got.push_back(e); });
+    auto r = run("location 51.5 -0.125\nlocation error 2\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].isError);
+    EXPECT_EQ(got[0].latitude, 51.5);
+    EXPECT_EQ(got[0].longitude, -0.125);
+    EXPECT_TRUE(got[1].isError);
+    EXPECT_EQ(got[1].errorCode, 2);
 }
 
 TEST_F(DriverTest, DumpToAnUnwritablePathFailsWithTheLine) {
