@@ -43,6 +43,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav::ui {
@@ -52,10 +53,12 @@ class TableView;
 constexpr double kDefaultSlideTime = 250;  // ms, rows closing the gap of a deleted row
 
 struct RowSpec {
-    double height = 40;
-    Color rowColor = Color::white();          // alpha 0: a transparent row (still takes touches)
-    Color lineColor = Color{0.86, 0.86, 0.86, 1};  // the line under the row, unless noLines
-    std::any params;                          // the owner's record for the row
+    RowSpec(double h = 40, Color row = Color::white(), Color line = Color{0.86, 0.86, 0.86, 1}, std::any p = {})
+        : height(h), rowColor(row), lineColor(line), params(std::move(p)) {}
+    double height;
+    Color rowColor;    // alpha 0: a transparent row (still takes touches)
+    Color lineColor;   // the line under the row, unless noLines; alpha 0: none
+    std::any params;   // the owner's record for the row
 };
 
 struct RowRenderEvent {
