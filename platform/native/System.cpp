@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tav::native {
 
@@ -81,6 +85,30 @@ bool UrlOpener::open(const std::string& url) {
     if (ok && external_) ok = external_(url);
     log_.add({{"call", "openURL"}, {"url", url}, {"scheme", schemeOf(url)}, {"opened", ok}, {"time", loopNow()}});
     return ok;
+}
+
+std::function<bool(const std::string&)> UrlOpener::desktopHandler() {
+    return [](const std::string& url) {
+        std::string scheme = schemeOf(url);
+        if (scheme != "http" && scheme != "https") return true;
+        // Fork twice so the opener is adopted by init and never left as a
+        // zombie; the child only calls fork, exec and _exit.
+        pid_t child = fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            pid_t grandchild = fork();
+            if (grandchild == 0) {
+                const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+                execvp("xdg-open", const_cast<char* const*>(argv));
+                _exit(127);
+            }
+            _exit(grandchild < 0 ? 1 : 0);
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
 }
 
 void UrlOpener::setScheme(const std::string& scheme, bool openable) { caps_->urlSchemes[scheme] = openable; }

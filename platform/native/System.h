@@ -79,6 +79,10 @@ public:
     bool open(const std::string& url);
     // The window runner may hand addresses to the desktop's opener.
     void setExternalHandler(std::function<bool(const std::string&)> fn) { external_ = std::move(fn); }
+    // A handler for the window runner: http and https addresses go to the
+    // desktop's opener (xdg-open, started detached); other schemes are only
+    // recorded and count as opened.
+    static std::function<bool(const std::string&)> desktopHandler();
     void setScheme(const std::string& scheme, bool openable);
     CallLog& log() { return log_; }
 
@@ -99,6 +103,14 @@ using PopupListener = std::function<void(const PopupEvent&)>;
 
 // Popup names: "mail", "sms", "social" (posting sheet; options "service"),
 // "activity" (iOS share sheet), "androidShare", "rateApp", "appStore".
+// Options are recorded as given; the usual keys:
+//   mail:   to, cc, bcc (lists), subject, body, isBodyHtml,
+//           attachment {baseDir, filename} (or a list of them)
+//   sms:    to (list), body
+//   social: service ("twitter", "facebook", "sinaWeibo", "tencentWeibo"),
+//           message, url (list), image {baseDir, filename}
+//   activity: items [{type: "image"|"string"|"url", value}]
+//   androidShare: message, url, title
 class Popups {
 public:
     explicit Popups(const Capabilities* caps);

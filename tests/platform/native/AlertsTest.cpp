@@ -1,5 +1,8 @@
 #include "NativeFixture.h"
 
+#include "platform/display/Shapes.h"
+#include "platform/input/Input.h"
+
 #include <string>
 #include <vector>
 
@@ -138,4 +141,30 @@ TEST_F(NativeTest, AlertCallbackExceptionGoesToTheLoopsErrorListener) {
     EXPECT_TRUE(native.alerts().answer(1));
     EXPECT_NE(reported.find("boom"), std::string::npos);
     EXPECT_FALSE(native.alerts().showing());
+}
+
+TEST_F(NativeTest, AlertIsModalAndItsButtonsAnswerRealTaps) {
+    input::Dispatcher dispatcher(*stage, loop);
+    int below = 0;
+    auto screen = Rect::create(stage->screens(), 0, 0, 320, 480);
+    screen->addTapListener([&](const TouchEvent&) {
+        ++below;
+        return true;
+    });
+    dispatcher.tap(5, 5);
+    ASSERT_EQ(below, 1);
+
+    Answers ans;
+    native.alerts().show("Warning", "A new version is available.", {"Upgrade", "I'll upgrade soon"}, ans.cb());
+    dispatcher.tap(5, 5);  // on the dim layer, outside the panel
+    EXPECT_EQ(below, 1);
+    EXPECT_TRUE(ans.events.empty());
+
+    Bounds b = native.alerts().buttonNode(1)->contentBounds();
+    dispatcher.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    ASSERT_EQ(ans.events.size(), 1u);
+    EXPECT_EQ(ans.events[0].index, 1);
+    loop.advance(20);
+    dispatcher.tap(5, 5);  // the alert is gone
+    EXPECT_EQ(below, 2);
 }

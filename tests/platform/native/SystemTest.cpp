@@ -38,6 +38,10 @@ TEST_F(NativeTest, ExternalHandlerCanRefuseAnOpenableUrl) {
     EXPECT_FALSE(native.urls().open("https://x"));
     EXPECT_FALSE(native.urls().open("googlechrome://x"));  // never handed over
     EXPECT_EQ(handed, (std::vector<std::string>{"https://x"}));
+    // The desktop handler only launches a browser for http and https.
+    auto desktop = UrlOpener::desktopHandler();
+    EXPECT_TRUE(desktop("app-settings:"));
+    EXPECT_TRUE(desktop("mailto:a@example.org"));
 }
 
 TEST_F(NativeTest, ClipboardCopiesAndReportsWhenThereIsNone) {

@@ -1,5 +1,6 @@
 #include "NativeFixture.h"
 
+#include "platform/input/Input.h"
 #include "platform/native/TextField.h"
 
 #include <string>
@@ -80,14 +81,12 @@ TEST_F(TextFieldTest, SetTextSendsNoEventAndFocusMovesWithBeganAndEnded) {
 }
 
 TEST_F(TextFieldTest, ATapOnTheFieldTakesTheFocusEvenWithoutBackground) {
+    input::Dispatcher dispatcher(*stage, loop);
     auto f = make(r);
     f->setHasBackground(false);
-    Node* box = f->child(0).get();
-    EXPECT_TRUE(box->hitTestable());
-    TouchEvent tap;
-    tap.isTap = true;
-    tap.phase = TouchPhase::Ended;
-    EXPECT_TRUE(box->dispatchTap(tap));
+    dispatcher.tap(300, 200);  // elsewhere
+    EXPECT_FALSE(f->focused());
+    dispatcher.tap(100, 35);   // inside the 200 x 30 field at (10, 20)
     EXPECT_TRUE(f->focused());
     EXPECT_EQ(r.phases(), (std::vector<std::string>{"began"}));
 }
