@@ -8,6 +8,9 @@ namespace tav::anim {
 
 namespace {
 Tweens* g_tweens = nullptr;
+// Frame times are sums of 1000/60 ms; a frame that lands a rounding error
+// before a due time counts as on time, so a tween never needs an extra frame.
+constexpr double kTimeSlopMs = 1e-6;
 }
 
 const char* propName(Prop p) {
@@ -69,6 +72,7 @@ struct Tweens::Tw {
     bool dead = false;
     bool paused = false;
     double pausedAt = 0;
+    bool stepped = false;  // seen by a step (tweens made during one wait)
 };
 
 Tweens::Tweens(Loop& loop) : loop_(loop) {
@@ -134,7 +138,7 @@ void Tweens::apply(Tw& t, double now) {
         return;
     }
     if (!t.started) {
-        if (now < t.created + t.spec.delay) return;
+        if (now < t.created + t.spec.delay - kTimeSlopMs) return;
         t.started = true;
         t.startAt = t.created + t.spec.delay;
         if (node)
@@ -143,6 +147,7 @@ void Tweens::apply(Tw& t, double now) {
         if (t.dead) return;
     }
     double progress = t.spec.time > 0 ? (now - t.startAt) / t.spec.time : 1;
+    if (now >= t.startAt + t.spec.time - kTimeSlopMs) progress = 1;
     progress = std::clamp(progress, 0.0, 1.0);
     double e = ease(t.spec.easing, progress);
     if (node) {
@@ -160,12 +165,11 @@ void Tweens::step() {
     auto snapshot = tweens_;  // tweens made during the step wait for the next one
     std::vector<std::shared_ptr<Tw>> finished;
     for (auto& t : snapshot) {
-        bool wasDone = t->done;
+        t->stepped = true;
         apply(*t, now);
-        if (t->done && !t->dead && !wasDone) finished.push_back(t);
-        else if (t->done && !t->dead && wasDone) finished.push_back(t);  // applied at once in to()
+        // Includes tweens of time 0 that were applied at once inside to().
+        if (t->done && !t->dead) finished.push_back(t);
     }
-    std::erase_if(tweens_, [](auto& t) { return t->dead || t->done; });
     for (auto& t : finished) {
         if (t->dead) continue;
         t->dead = true;
@@ -178,6 +182,10 @@ void Tweens::step() {
             loop_.guard(fn);
         }
     }
+    // After the completions, so one of them can still cancel a tween that
+    // finished in this step. A tween made during the step (even one of time 0,
+    // already done) is kept for the next step, which runs its onComplete.
+    std::erase_if(tweens_, [](auto& t) { return t->dead || (t->done && t->stepped); });
 }
 
 bool Tweens::cancel(TweenId id) {

@@ -304,12 +304,9 @@ void Group::insert(std::size_t index, const NodePtr& child) {
     NodePtr keep = child;
     if (Group* old = child->parent_) {
         auto& v = old->children_;
+        // A child moved within its group ends at the index asked for.
         auto it = std::find(v.begin(), v.end(), child);
-        if (it != v.end()) {
-            std::size_t oldIndex = static_cast<std::size_t>(it - v.begin());
-            v.erase(it);
-            if (old == this && oldIndex < index) index--;
-        }
+        if (it != v.end()) v.erase(it);
         old->touch();
     }
     index = std::min(index, children_.size());
