@@ -1187,7 +1187,9 @@ void Backend::Impl::setupRoutes()
     serviceRoutes();
     pictureRoutes();
     adminRoutes();
-    server.set_logger([this](const Request& req, const Response& res) { writeLog(req, res); });
+    // Logged just before the reply is written, so a client that has its reply
+    // finds the line in the log.
+    server.set_post_routing_handler([this](const Request& req, Response& res) { writeLog(req, res); });
 }
 
 Backend::Backend(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}

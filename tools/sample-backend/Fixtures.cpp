@@ -146,7 +146,7 @@ Fixtures::Fixtures(uint64_t seed, int64_t now, int storyCount)
         const auto& group = groups[static_cast<size_t>(m_groups[topicIndex])];
         s.subjects.push_back(m_topics[topicIndex]);
         // One or two further topics, mostly from the same group.
-        int extra = static_cast<int>(rng.range(0, 2));
+        int extra = static_cast<int>(rng.range(1, 3));
         for (int k = 0; k < extra; ++k) {
             const std::string& t = rng.chance(0.75) ? rng.pick(group.topics) : rng.pick(m_topics);
             if (std::find(s.subjects.begin(), s.subjects.end(), t) == s.subjects.end())
