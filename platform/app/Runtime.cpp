@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/location/Location.h"
 #include "platform/native/Native.h"
+#include "platform/screens/ScreenManager.h"
 #include "platform/social/Facebook.h"
 #include "platform/native/TextField.h"
 #include "platform/net/CurlTransport.h"
@@ -62,13 +63,15 @@ std::string makeTempDataDir() {
 
 // Declared in the order they are made; destroyed in reverse.
 struct Runtime::Services {
-    Services(Loop& loop, bool realNetwork)
-        : transport(realNetwork ? std::shared_ptr<net::Transport>(std::make_shared<net::CurlTransport>())
+    Services(Stage& stage, Loop& loop, anim::Tweens& tweens, input::Dispatcher& input, bool realNetwork)
+        : screens(stage, loop, tweens, &input),
+          transport(realNetwork ? std::shared_ptr<net::Transport>(std::make_shared<net::CurlTransport>())
                                 : std::shared_ptr<net::Transport>(std::make_shared<net::FakeTransport>(loop))),
           fake(realNetwork ? nullptr : static_cast<net::FakeTransport*>(transport.get())),
           http(loop, transport),
           reachability(loop, transport),
           status(loop) {}
+    screens::ScreenManager screens;
     std::shared_ptr<net::Transport> transport;
     net::FakeTransport* fake;
     net::Http http;
@@ -125,7 +128,8 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     files_ = std::make_unique<fs::FileSystem>(fs::Roots::under(dataDir_, opts_.resourcesDir), clock_.get());
     fs::FileSystem::setCurrent(files_.get());
 
-    services_ = std::make_unique<Services>(*loop_, opts_.realNetwork);
+    services_ = std::make_unique<Services>(*stage_, *loop_, *tweens_, *input_, opts_.realNetwork);
+    screens::ScreenManager::setCurrent(&services_->screens);
     net::Http::setCurrent(&services_->http);
     net::Reachability::setCurrent(&services_->reachability);
     net::NetworkStatus::setCurrent(&services_->status);
@@ -155,6 +159,7 @@ Runtime::~Runtime() {
     net::NetworkStatus::setCurrent(nullptr);
     net::Reachability::setCurrent(nullptr);
     net::Http::setCurrent(nullptr);
+    screens::ScreenManager::setCurrent(nullptr);
     services_.reset();
     fs::FileSystem::setCurrent(nullptr);
     files_.reset();
@@ -280,6 +285,7 @@ void Runtime::setLocationError(int code) {
     loop_->guard([&] { services_->location.setError(code); });
 }
 
+screens::ScreenManager& Runtime::screens() { return services_->screens; }
 net::Http& Runtime::http() { return services_->http; }
 net::Reachability& Runtime::reachability() { return services_->reachability; }
 net::NetworkStatus& Runtime::networkStatus() { return services_->status; }
@@ -339,8 +345,11 @@ nlohmann::json Runtime::dumpTree() const {
     j["pixelScale"] = pixelScale_;
     j["orientation"] = orientation_;
     j["time"] = loop_->now();
-    j["screen"] = nullptr;
-    j["missingScreens"] = nlohmann::json::array();
+    const auto& sm = services_->screens;
+    j["screen"] = sm.currentScreen();
+    j["previousScreen"] = sm.previousScreen();
+    j["overlay"] = sm.overlay();
+    j["missingScreens"] = sm.missingRequests();
     if (auto* a = services_->native.alerts().current()) {
         j["alert"] = {{"title", a->title}, {"message", a->message}, {"buttons", a->buttons}};
     } else {

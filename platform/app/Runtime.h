@@ -30,6 +30,9 @@
 namespace tav::native {
 class Native;
 }
+namespace tav::screens {
+class ScreenManager;
+}
 namespace tav::location {
 class Location;
 }
@@ -104,6 +107,7 @@ public:
     anim::Tweens& tweens() { return *tweens_; }
     input::Dispatcher& input() { return *input_; }
     fs::FileSystem& files() { return *files_; }
+    screens::ScreenManager& screens();
     native::Native& native();
     location::Location& location();
     analytics::Analytics& analytics();

@@ -5,6 +5,7 @@
 #include "platform/display/Text.h"
 #include "platform/location/Location.h"
 #include "platform/native/Native.h"
+#include "platform/screens/ScreenManager.h"
 #include "platform/native/TextField.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Http.h"
@@ -36,6 +37,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             EXPECT_EQ(fs::FileSystem::current(), &rt.files());
             EXPECT_EQ(native::Native::current(), &rt.native());
             EXPECT_EQ(location::Location::current(), &rt.location());
+            EXPECT_EQ(screens::ScreenManager::current(), &rt.screens());
             EXPECT_EQ(net::Http::current(), &rt.http());
             EXPECT_NE(rt.fakeTransport(), nullptr) << "tests get the fake transport";
             rt.http().request("http://127.0.0.1:1/x", "GET", [](const net::Completion&) {});
@@ -58,6 +60,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
         EXPECT_EQ(fs::FileSystem::current(), nullptr);
         EXPECT_EQ(native::Native::current(), nullptr);
         EXPECT_EQ(location::Location::current(), nullptr);
+        EXPECT_EQ(screens::ScreenManager::current(), nullptr);
         EXPECT_EQ(net::Http::current(), nullptr);
         EXPECT_EQ(net::Reachability::current(), nullptr);
         EXPECT_FALSE(sfs::exists(dataDir)) << "a temporary data dir is removed with its runtime";
@@ -239,20 +242,37 @@ TEST_F(DriverTest, ExitAndQuitStopTheScript) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(DriverTest, DumpWritesTheTreeWithNamedNodesAndTexts) {
-    auto g = Group::create(rt_->stage().screens());
-    g->setName("card");
-    g->setPosition(10, 20);
-    auto t = Text::create(g.get(), "Hello", 5, 6, "Roboto-Regular", 12);
-    t->setName("headline");
+// A screen with a card and a tappable button, as an app screen would build them.
+class CardScreen : public screens::Screen {
+public:
+    int taps = 0;
+    void create(const screens::Params&) override {
+        auto g = Group::create(view());
+        g->setName("card");
+        g->setPosition(10, 20);
+        auto t = Text::create(g.get(), "Hello", 5, 6, "Roboto-Regular", 12);
+        t->setName("headline");
+        auto b = Rect::create(view(), 100, 400, 80, 40);
+        b->setName("button");
+        b->addTapListener([this](const TouchEvent&) { return ++taps, true; });
+    }
+};
+
+TEST_F(DriverTest, DumpWritesTheTreeWithTheScreenItsNodesAndMissingScreens) {
+    auto screen = std::make_shared<CardScreen>();
+    rt_->screens().registerScreen("scene-cards", [screen] { return screen; });
+    ASSERT_TRUE(rt_->screens().gotoScreen("scene-cards", "crossFade", 300));
+    rt_->screens().gotoScreen("scene-nowhere");
+    ASSERT_TRUE(run("wait 400\ntap 140 420\n").ok);
+    EXPECT_EQ(screen->taps, 1);
     auto path = (tmp_ / "tree.json").string();
     auto r = run("dump " + path + "\n");
     ASSERT_TRUE(r.ok) << r.error;
     std::ifstream f(path);
     auto j = nlohmann::json::parse(f, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
-    EXPECT_TRUE(j.contains("screen"));
-    EXPECT_TRUE(j["missingScreens"].is_array());
+    EXPECT_EQ(j["screen"], "scene-cards");
+    EXPECT_EQ(j["missingScreens"], nlohmann::json::array({"scene-nowhere"}));
     // Find the text wherever it sits.
     std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) -> const nlohmann::json* {
         if (n.value("name", "") == "headline") return &n;
@@ -266,8 +286,9 @@ TEST_F(DriverTest, DumpWritesTheTreeWithNamedNodesAndTexts) {
     EXPECT_EQ((*h)["kind"], "text");
     EXPECT_EQ((*h)["text"], "Hello");
     EXPECT_EQ((*h)["x"], 5);
-    EXPECT_EQ((*h)["bounds"][0], 15) << "bounds are in content points";
-    EXPECT_EQ((*h)["bounds"][1], 26);
+    EXPECT_DOUBLE_EQ((*h)["bounds"][0].get<double>(), 15) << "bounds are in content points";
+    EXPECT_DOUBLE_EQ((*h)["bounds"][1].get<double>(), 26);
+    EXPECT_EQ((*h)["visible"], true);
 }
 
 TEST_F(DriverTest, AlertAnswersTheShownAlertAndFailsWhenThereIsNone) {
