@@ -85,6 +85,12 @@ void Alerts::finish(Entry e, const AlertEvent& ev) {
         e.callback(ev);
 }
 
+void Alerts::relayout() {
+    if (queue_.empty()) return;
+    undraw();
+    draw();
+}
+
 Node* Alerts::buttonNode(int index) const {
     if (index < 1 || index > static_cast<int>(buttons_.size())) return nullptr;
     return buttons_[index - 1].get();

@@ -64,6 +64,10 @@ public:
     bool answerLabel(const std::string& label);
     bool closeWithoutButton();
 
+    // Draws the shown alert again for the stage's current size (after a
+    // rotation).
+    void relayout();
+
     // The drawn panel of the shown alert (nullptr headless).
     Node* panel() const { return panel_.get(); }
     // The drawn row of button `index` of the shown alert (nullptr headless).

@@ -27,6 +27,11 @@ struct Capabilities {
     std::map<std::string, bool> urlSchemes{{"http", true},          {"https", true},
                                            {"mailto", true},        {"app-settings", true},
                                            {"googlechrome", false}, {"googlechromes", false}};
+
+    // What a device of `platform` ("android", "ios", or anything else for
+    // the desktop build) offers. The runtime starts from this and applies
+    // the profile's own switches on top.
+    static Capabilities forPlatform(const std::string& platform);
 };
 
 } // namespace tav::native

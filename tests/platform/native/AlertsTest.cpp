@@ -131,6 +131,19 @@ TEST_F(NativeTest, AlertIsDrawnInTheTopLayerAndAnsweredByATapOnItsButton) {
     loop.advance(20);  // releases the retired panel
 }
 
+TEST_F(NativeTest, RelayoutRedrawsTheShownAlertForTheNewStageSize) {
+    Alerts& a = native.alerts();
+    a.show("t", "m", {"OK"});
+    stage->setContentSize(480, 320);
+    a.relayout();
+    ASSERT_NE(a.panel(), nullptr);
+    Bounds dim = static_cast<Group*>(a.panel())->child(0)->contentBounds();
+    EXPECT_DOUBLE_EQ(dim.width(), 480);
+    EXPECT_DOUBLE_EQ(dim.height(), 320);
+    EXPECT_EQ(stage->top()->numChildren(), 1u);
+    EXPECT_TRUE(a.answer(1));
+}
+
 TEST_F(NativeTest, AlertCallbackExceptionGoesToTheLoopsErrorListener) {
     std::string reported;
     loop.setUncaughtErrorListener([&](const UncaughtError& e) {

@@ -163,3 +163,27 @@ TEST_F(NativeTest, RecordsAreAppendedAsJsonLinesInRuns) {
     EXPECT_EQ(lines[1]["call"], "alertAnswered");
     EXPECT_TRUE(std::filesystem::exists(dir / "native-urls.jsonl"));
 }
+
+TEST(Capabilities, PerPlatformDefaults) {
+    struct Case {
+        const char* platform;
+        bool androidShare, shareSheet, reader, twitter, mail, sms, rating, appSettings;
+    };
+    const Case cases[] = {
+        {"ios", false, true, true, true, true, true, true, true},
+        {"android", true, false, false, false, true, true, true, true},
+        {"macos", false, false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        auto caps = Capabilities::forPlatform(c.platform);
+        EXPECT_EQ(caps.androidShare, c.androidShare) << c.platform;
+        EXPECT_EQ(caps.shareSheet, c.shareSheet) << c.platform;
+        EXPECT_EQ(caps.readerSheet, c.reader) << c.platform;
+        EXPECT_EQ(caps.postingServices.at("twitter"), c.twitter) << c.platform;
+        EXPECT_EQ(caps.mail, c.mail) << c.platform;
+        EXPECT_EQ(caps.sms, c.sms) << c.platform;
+        EXPECT_EQ(caps.storeRatingPopup, c.rating) << c.platform;
+        EXPECT_EQ(caps.urlSchemes.at("app-settings"), c.appSettings) << c.platform;
+        EXPECT_TRUE(caps.clipboard) << c.platform;
+    }
+}
