@@ -1,5 +1,17 @@
 #include "platform/fs/FileSystem.h"
 
+#include "platform/loop/Clock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +19,32 @@ namespace tav::fs {
 
 namespace {
 FileSystem* g_current = nullptr;
+thread_local std::string t_lastError;
+std::atomic<unsigned> g_tempCounter{0};
+const char kTempPrefix[] = ".tmp-write-";
+
+bool fail(std::string reason) {
+    t_lastError = std::move(reason);
+    return false;
+}
+
+std::string sysError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Writes all bytes to fd; false on the first short or failed write.
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 bool plainSegment(const std::string& s) {
     if (s.empty() || s == "." || s == "..") return false;
@@ -73,6 +111,290 @@ bool FileSystem::validName(Dir d, const std::string& name) {
 std::optional<std::string> FileSystem::path(Dir d, const std::string& name) const {
     if (!validName(d, name)) return std::nullopt;
     return root(d) + "/" + name;
+}
+
+// --- file operations ---------------------------------------------------------
+
+const std::string& FileSystem::lastError() { return t_lastError; }
+
+double FileSystem::nowSeconds() const {
+    if (clock_) return clock_->wallSeconds();
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::string> FileSystem::readablePath(Dir d, const std::string& name) const {
+    if (!validName(d, name)) {
+        fail(std::string("refused name in ") + dirName(d) + ": \"" + name + "\"");
+        return std::nullopt;
+    }
+    if (root(d).empty()) {
+        fail(std::string("no ") + dirName(d) + " directory");
+        return std::nullopt;
+    }
+    return root(d) + "/" + name;
+}
+
+std::optional<std::string> FileSystem::writablePath(Dir d, const std::string& name) const {
+    if (d == Dir::Resources) {
+        fail("the resource directory is read-only");
+        return std::nullopt;
+    }
+    return readablePath(d, name);
+}
+
+bool FileSystem::stampPath(const std::string& p, double seconds) const {
+    if (!std::isfinite(seconds)) return fail("bad time for " + p);
+    double whole = std::floor(seconds);
+    timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(whole);
+    times[0].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+    if (times[0].tv_nsec > 999999999) times[0].tv_nsec = 999999999;
+    times[1] = times[0];
+    if (::utimensat(AT_FDCWD, p.c_str(), times, 0) != 0) return fail(sysError("cannot stamp", p));
+    return true;
+}
+
+std::optional<std::string> FileSystem::read(Dir d, const std::string& name) const {
+    auto p = readablePath(d, name);
+    if (!p) return std::nullopt;
+    int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(sysError("cannot open", *p));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fail("not a file: " + *p);
+        return std::nullopt;
+    }
+    std::string out;
+    try {
+        if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                fail(sysError("cannot read", *p));
+                ::close(fd);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+    } catch (...) {
+        ::close(fd);
+        fail("out of memory reading " + *p);
+        return std::nullopt;
+    }
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::vector<std::string>> FileSystem::readLines(Dir d, const std::string& name) const {
+    auto text = read(d, name);
+    if (!text) return std::nullopt;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t nl = text->find('\n', start);
+        std::size_t end = nl == std::string::npos ? text->size() : nl;
+        std::size_t len = end - start;
+        if (len > 0 && (*text)[end - 1] == '\r') --len;
+        lines.push_back(text->substr(start, len));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+bool FileSystem::write(Dir d, const std::string& name, const std::string& bytes) {
+    auto p = writablePath(d, name);
+    if (!p) return false;
+    std::string tmp = root(d) + "/" + kTempPrefix + std::to_string(::getpid()) + "-" +
+                      std::to_string(g_tempCounter.fetch_add(1));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(sysError("cannot create", tmp));
+    bool ok = writeAll(fd, bytes);
+    std::string why = ok ? "" : sysError("cannot write", tmp);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = sysError("cannot close", tmp);
+    }
+    if (ok && ::rename(tmp.c_str(), p->c_str()) != 0) {
+        ok = false;
+        why = sysError("cannot rename onto", *p);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    return stampPath(*p, nowSeconds());
+}
+
+bool FileSystem::append(Dir d, const std::string& name, const std::string& bytes) {
+    auto p = writablePath(d, name);
+    if (!p) return false;
+    int fd = ::open(p->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(sysError("cannot open", *p));
+    bool ok = writeAll(fd, bytes);
+    std::string why = ok ? "" : sysError("cannot append to", *p);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = sysError("cannot close", *p);
+    }
+    if (!ok) return fail(why);
+    return stampPath(*p, nowSeconds());
+}
+
+bool FileSystem::remove(Dir d, const std::string& name) {
+    auto p = writablePath(d, name);
+    if (!p) return false;
+    if (::unlink(p->c_str()) != 0) return fail(sysError("cannot remove", *p));
+    return true;
+}
+
+std::optional<std::vector<std::string>> FileSystem::list(Dir d, const std::string& subdir) const {
+    std::string dir = root(d);
+    if (!subdir.empty()) {
+        if (d != Dir::Resources) {
+            fail(std::string("no sub-directories in ") + dirName(d));
+            return std::nullopt;
+        }
+        auto p = readablePath(d, subdir);
+        if (!p) return std::nullopt;
+        dir = *p;
+    }
+    if (dir.empty()) {
+        fail(std::string("no ") + dirName(d) + " directory");
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    try {
+        std::error_code ec;
+        std::filesystem::directory_iterator it(dir, ec), end;
+        if (ec) {
+            fail("cannot list " + dir + ": " + ec.message());
+            return std::nullopt;
+        }
+        for (; it != end; it.increment(ec)) {
+            std::string n = it->path().filename().string();
+            if (n.rfind(kTempPrefix, 0) != 0) names.push_back(std::move(n));
+        }
+        if (ec) {
+            fail("cannot list " + dir + ": " + ec.message());
+            return std::nullopt;
+        }
+        std::sort(names.begin(), names.end());
+    } catch (const std::exception& e) {
+        fail(std::string("cannot list ") + dir + ": " + e.what());
+        return std::nullopt;
+    }
+    return names;
+}
+
+bool FileSystem::exists(Dir d, const std::string& name) const {
+    auto p = readablePath(d, name);
+    if (!p) return false;
+    struct stat st {};
+    return ::stat(p->c_str(), &st) == 0;
+}
+
+bool FileSystem::isDirectory(Dir d, const std::string& name) const {
+    auto p = readablePath(d, name);
+    if (!p) return false;
+    struct stat st {};
+    return ::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::uintmax_t> FileSystem::size(Dir d, const std::string& name) const {
+    auto p = readablePath(d, name);
+    if (!p) return std::nullopt;
+    struct stat st {};
+    if (::stat(p->c_str(), &st) != 0) {
+        fail(sysError("cannot stat", *p));
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail("not a file: " + *p);
+        return std::nullopt;
+    }
+    return static_cast<std::uintmax_t>(st.st_size);
+}
+
+std::optional<double> FileSystem::modificationTime(Dir d, const std::string& name) const {
+    auto p = readablePath(d, name);
+    if (!p) return std::nullopt;
+    struct stat st {};
+    if (::stat(p->c_str(), &st) != 0) {
+        fail(sysError("cannot stat", *p));
+        return std::nullopt;
+    }
+    return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+}
+
+bool FileSystem::setModificationTime(Dir d, const std::string& name, double seconds) {
+    auto p = writablePath(d, name);
+    if (!p) return false;
+    return stampPath(*p, seconds);
+}
+
+bool FileSystem::touch(Dir d, const std::string& name) {
+    auto p = writablePath(d, name);
+    if (!p) return false;
+    return stampPath(*p, nowSeconds());
+}
+
+bool FileSystem::removeContents(Dir d) {
+    if (d == Dir::Resources) return fail("the resource directory is read-only");
+    const std::string& dir = root(d);
+    if (dir.empty()) return fail(std::string("no ") + dirName(d) + " directory");
+    bool ok = true;
+    try {
+        std::error_code ec;
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            entries.push_back(it->path());
+        if (ec) return fail("cannot list " + dir + ": " + ec.message());
+        for (const auto& e : entries) {
+            std::filesystem::remove_all(e, ec);
+            if (ec) {
+                ok = fail("cannot remove " + e.string() + ": " + ec.message());
+                ec.clear();
+            }
+        }
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot clear ") + dir + ": " + e.what());
+    }
+    return ok;
+}
+
+bool FileSystem::copy(Dir from, const std::string& fromName, Dir to, const std::string& toName) {
+    if (!writablePath(to, toName)) return false;
+    auto bytes = read(from, fromName);
+    if (!bytes) return false;
+    return write(to, toName, *bytes);
+}
+
+bool FileSystem::move(Dir from, const std::string& fromName, Dir to, const std::string& toName) {
+    auto src = writablePath(from, fromName);
+    if (!src) return false;
+    auto dst = writablePath(to, toName);
+    if (!dst) return false;
+    if (*src == *dst) return exists(from, fromName) || fail("cannot move " + *src + ": missing");
+    struct stat st {};
+    if (::stat(src->c_str(), &st) != 0) return fail(sysError("cannot move", *src));
+    if (S_ISDIR(st.st_mode)) return fail("not a file: " + *src);
+    if (::rename(src->c_str(), dst->c_str()) == 0) return true;
+    if (errno != EXDEV) return fail(sysError("cannot move onto", *dst));
+    // Different file systems: copy, keep the time, then drop the source.
+    double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+    if (!copy(from, fromName, to, toName)) return false;
+    stampPath(*dst, mtime);
+    ::unlink(src->c_str());
+    return true;
 }
 
 } // namespace tav::fs

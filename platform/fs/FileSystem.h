@@ -4,9 +4,20 @@
 // only: "/", "\\", "..", NUL and the empty name are refused, never resolved.
 // The resource directory also takes relative sub-paths of plain segments
 // ("txt/subjects.json") and is read-only.
+//
+// File operations take a directory and a name, never a path. A refused name
+// or directory, or a failing system call, answers false / nullopt and leaves
+// a short reason in lastError() (per thread); nothing throws.
+// Writes are atomic: the bytes go to a temporary file in the same directory
+// which is then renamed over the old one, so a failed write leaves the old
+// file as it was. Every file the layer writes is stamped with the clock's
+// wall time, and modification times are read back in the same seconds since
+// 1970, so cache ages hold under a virtual clock.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 class Clock;
@@ -45,7 +56,50 @@ public:
     // Full path of name in d, or nullopt when the name is refused.
     std::optional<std::string> path(Dir d, const std::string& name) const;
 
+    // --- file operations ---------------------------------------------------
+    // The whole file, or nullopt when missing, unreadable or refused.
+    std::optional<std::string> read(Dir d, const std::string& name) const;
+    // Lines without their "\n" (or "\r\n"); a last line without a newline
+    // counts, a trailing newline adds no empty line.
+    std::optional<std::vector<std::string>> readLines(Dir d, const std::string& name) const;
+    // Atomic replace (temporary file + rename), then stamp.
+    bool write(Dir d, const std::string& name, const std::string& bytes);
+    // Appends (creating the file when missing), then stamps. Not atomic: a
+    // failure may leave part of the bytes appended, never loses the old ones.
+    bool append(Dir d, const std::string& name, const std::string& bytes);
+    // Removes a file. False when it did not exist.
+    bool remove(Dir d, const std::string& name);
+    // Names in a directory (or in a sub-directory of the resources), sorted;
+    // temporary files of unfinished writes are left out.
+    std::optional<std::vector<std::string>> list(Dir d, const std::string& subdir = "") const;
+    bool exists(Dir d, const std::string& name) const;
+    bool isDirectory(Dir d, const std::string& name) const;
+    std::optional<std::uintmax_t> size(Dir d, const std::string& name) const;
+    // Seconds since 1970 (fractional) on the clock's base.
+    std::optional<double> modificationTime(Dir d, const std::string& name) const;
+    bool setModificationTime(Dir d, const std::string& name, double seconds);
+    // Stamps a file with the clock's wall time now (for files written by
+    // others into a writable directory, e.g. a finished download).
+    bool touch(Dir d, const std::string& name);
+    // Removes everything inside a writable directory; the directory stays.
+    bool removeContents(Dir d);
+    // Copies into a writable directory (atomic at the target, stamped).
+    bool copy(Dir from, const std::string& fromName, Dir to, const std::string& toName);
+    // Moves between writable directories (rename, or copy and remove when
+    // they are on different file systems). The time stamp travels along.
+    bool move(Dir from, const std::string& fromName, Dir to, const std::string& toName);
+
+    // The reason of the last failed operation on this thread.
+    static const std::string& lastError();
+
+    // Wall seconds now: the clock's, or the system's without one.
+    double nowSeconds() const;
+
 private:
+    std::optional<std::string> writablePath(Dir d, const std::string& name) const;
+    std::optional<std::string> readablePath(Dir d, const std::string& name) const;
+    bool stampPath(const std::string& p, double seconds) const;
+
     Roots roots_;
     const Clock* clock_;
 };
