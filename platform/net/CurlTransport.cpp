@@ -156,6 +156,8 @@ void CurlTransport::Impl::begin(std::unique_ptr<Job> job) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The local sample backend is never reached through a proxy.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
 
     if (job->isProbe) {
         curl_easy_setopt(e, CURLOPT_URL, job->probeUrl.c_str());
