@@ -435,22 +435,34 @@ struct Renderer::Impl {
             return Point{top.x + (bot.x - top.x) * v, top.y + (bot.y - top.y) * v};
         };
         constexpr int N = 8;
+        // Triangles are drawn without antialiasing and overlapping, so their
+        // shared edges leave no seam; the quad's own outline is the smooth clip.
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        const double scale = std::max(1e-6, std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx)));
+        const double grow = 0.75 / scale;
+        cairo_save(cr);
+        imagePath(cr, img, b);
+        cairo_clip(cr);
         cairo_push_group(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         for (int j = 0; j < N; ++j) {
             for (int i = 0; i < N; ++i) {
                 const double u0 = double(i) / N, u1 = double(i + 1) / N, v0 = double(j) / N, v1 = double(j + 1) / N;
                 Point d[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
                 Point s[4] = {{u0 * sw, v0 * sh}, {u1 * sw, v0 * sh}, {u1 * sw, v1 * sh}, {u0 * sw, v1 * sh}};
                 const int tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
-                for (auto& t : tris) triangle(cr, surf, s[t[0]], s[t[1]], s[t[2]], d[t[0]], d[t[1]], d[t[2]]);
+                for (auto& t : tris)
+                    triangle(cr, surf, s[t[0]], s[t[1]], s[t[2]], d[t[0]], d[t[1]], d[t[2]], grow);
             }
         }
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
     }
 
     static void triangle(cairo_t* cr, cairo_surface_t* surf, Point s0, Point s1, Point s2, Point d0, Point d1,
-                         Point d2) {
+                         Point d2, double growBy) {
         const double sa = s1.x - s0.x, sb = s1.y - s0.y, sc = s2.x - s0.x, sd = s2.y - s0.y;
         const double det = sa * sd - sc * sb;
         if (std::abs(det) < 1e-12) return;
@@ -470,7 +482,7 @@ struct Renderer::Impl {
         const double cx = (d0.x + d1.x + d2.x) / 3, cy = (d0.y + d1.y + d2.y) / 3;
         auto grow = [&](Point p) {
             double dx = p.x - cx, dy = p.y - cy, len = std::hypot(dx, dy);
-            double k = len > 0 ? (len + 0.35) / len : 1;
+            double k = len > 0 ? (len + growBy) / len : 1;
             return Point{cx + dx * k, cy + dy * k};
         };
         Point g0 = grow(d0), g1 = grow(d1), g2 = grow(d2);
