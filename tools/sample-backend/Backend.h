@@ -16,7 +16,14 @@
 //   "/__admin/version?field=value..." changes the version policy;
 //   "/__admin/reset" clears the faults, the proxy switch and the version changes.
 // - Device accounts are created only with the configured key; with no key
-//   configured every creation is refused.
+//   configured every creation is refused. Writes (topics, timeline) for an
+//   unknown 32-character id create that account, so an app that kept its id
+//   across a backend restart carries on; reads of an unknown id answer empty.
+// - Outside services stand in on the same server: reverse geocoding at
+//   "/geocode/json" and "/maps/api/geocode/json", the profile picture at
+//   "/graph/<id>/picture", the help-desk page "/zendesk/app_report", the share
+//   page "/share", article pages "/article/<story>/<n>", pictures
+//   "/img/<name>.png?width=N" and the image proxy "/imgproxy?width=N&url=U&key=K".
 #pragma once
 
 #include <cstdint>
