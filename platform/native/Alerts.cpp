@@ -18,7 +18,7 @@ constexpr double kButtonH = 44;
 } // namespace
 
 Alerts::~Alerts() {
-    if (panel_) panel_->removeSelf();
+    panel_.detach();
 }
 
 int Alerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
@@ -97,11 +97,7 @@ Node* Alerts::buttonNode(int index) const {
 }
 
 void Alerts::undraw() {
-    if (panel_) {
-        panel_->removeSelf();
-        retired_.push_back(panel_);
-    }
-    panel_.reset();
+    if (NodePtr old = panel_.detach()) retired_.push_back(old);
     buttons_.clear();
     // A tap listener of the removed panel may be on the stack right now:
     // release the nodes on the next frame, not inside it.
@@ -119,7 +115,7 @@ void Alerts::draw() {
     double W = stage->contentWidth(), H = stage->contentHeight();
     double pw = std::min(270.0, std::max(120.0, W - 40));
 
-    auto g = Group::create(stage->top());
+    auto g = Group::create(nullptr);
     g->setName("native-alert");
     auto dim = Rect::create(g.get(), 0, 0, W, H);
     dim->setName("alert-dim");
@@ -164,7 +160,7 @@ void Alerts::draw() {
         buttons_.push_back(row);
     }
     body->setPosition((W - pw) / 2, std::max(0.0, (H - ph) / 2));
-    panel_ = g;
+    panel_.attach(stage->top(), g);
 }
 
 } // namespace tav::native

@@ -16,6 +16,7 @@
 
 #include "platform/display/Node.h"
 #include "platform/native/CallLog.h"
+#include "platform/native/Overlay.h"
 
 #include <deque>
 #include <functional>
@@ -69,7 +70,7 @@ public:
     void relayout();
 
     // The drawn panel of the shown alert (nullptr headless).
-    Node* panel() const { return panel_.get(); }
+    Node* panel() const { return panel_.node.get(); }
     // The drawn row of button `index` of the shown alert (nullptr headless).
     Node* buttonNode(int index) const;
 
@@ -86,7 +87,7 @@ private:
 
     std::deque<Entry> queue_;
     int nextId_ = 1;
-    GroupPtr panel_;
+    Overlay panel_;
     std::vector<NodePtr> buttons_;
     std::vector<NodePtr> retired_;  // panels removed while their tap listener may still be running
     CallLog log_;

@@ -8,7 +8,7 @@
 namespace tav::native {
 
 ReaderSheet::~ReaderSheet() {
-    if (node_) node_->removeSelf();
+    node_.detach();
 }
 
 bool ReaderSheet::show(const std::string& url, bool readerMode, bool animated,
@@ -26,7 +26,7 @@ bool ReaderSheet::show(const std::string& url, bool readerMode, bool animated,
 
     if (Stage* stage = Stage::current(); stage && stage->top()) {
         double W = stage->contentWidth(), H = stage->contentHeight();
-        auto g = Group::create(stage->top());
+        auto g = Group::create(nullptr);
         g->setName("native-reader");
         auto page = Rect::create(g.get(), 0, 0, W, H);
         page->setFill(0.98, 0.97, 0.94, 1);
@@ -46,7 +46,7 @@ bool ReaderSheet::show(const std::string& url, bool readerMode, bool animated,
             if (showing_ && generation_ == gen) done();
             return true;
         });
-        node_ = g;
+        node_.attach(stage->top(), g);
     }
 
     if (Loop* l = Loop::current()) {
@@ -64,11 +64,7 @@ bool ReaderSheet::done() {
     if (!showing_) return false;
     showing_ = false;
     ++generation_;
-    if (node_) {
-        node_->removeSelf();
-        retired_.push_back(node_);
-        node_.reset();
-    }
+    if (NodePtr old = node_.detach()) retired_.push_back(old);
     log_.add({{"call", "readerDone"}, {"url", url_}});
     emit(ReaderEvent{"done", url_});
     // The Done row's listener may still be running: release it a frame later.

@@ -8,6 +8,7 @@
 #include "platform/display/Node.h"
 #include "platform/native/CallLog.h"
 #include "platform/native/Capabilities.h"
+#include "platform/native/Overlay.h"
 
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ public:
     void failNextLoad() { failNext_ = true; }
     // The user closes the sheet.
     bool done();
-    Node* node() const { return node_.get(); }
+    Node* node() const { return node_.node.get(); }
     CallLog& log() { return log_; }
 
 private:
@@ -51,7 +52,7 @@ private:
     std::string url_;
     std::function<void(const ReaderEvent&)> listener_;
     std::uint64_t generation_ = 0;
-    NodePtr node_;
+    Overlay node_;
     std::shared_ptr<int> token_ = std::make_shared<int>(0);  // expires with the sheet
     std::vector<NodePtr> retired_;
     CallLog log_;

@@ -192,14 +192,13 @@ void ActivityIndicator::set(bool on) {
     if (on == on_) return;
     on_ = on;
     if (!on) {
-        if (node_) node_->removeSelf();
-        node_.reset();
+        node_.detach();
         return;
     }
     ++shown_;
     Stage* stage = Stage::current();
     if (!stage || !stage->top()) return;
-    auto g = Group::create(stage->top());
+    auto g = Group::create(nullptr);
     g->setName("native-activity-indicator");
     double w = stage->contentWidth(), h = stage->contentHeight();
     auto shield = Rect::create(g.get(), 0, 0, w, h);
@@ -212,7 +211,7 @@ void ActivityIndicator::set(bool on) {
     auto mark = Circle::create(g.get(), w / 2, h / 2, 16);
     mark->setFill(Color::none());
     mark->setStroke(Color{1, 1, 1, 0.9}, 3);
-    node_ = g;
+    node_.attach(stage->top(), g);
 }
 
 } // namespace tav::native

@@ -12,6 +12,7 @@
 #include "platform/display/Node.h"
 #include "platform/native/CallLog.h"
 #include "platform/native/Capabilities.h"
+#include "platform/native/Overlay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -178,12 +179,12 @@ public:
     void set(bool on);
     bool on() const { return on_; }
     int timesShown() const { return shown_; }
-    Node* node() const { return node_.get(); }
+    Node* node() const { return node_.node.get(); }
 
 private:
     bool on_ = false;
     int shown_ = 0;
-    NodePtr node_;
+    Overlay node_;
 };
 
 } // namespace tav::native

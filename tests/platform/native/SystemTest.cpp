@@ -187,3 +187,24 @@ TEST(Capabilities, PerPlatformDefaults) {
         EXPECT_TRUE(caps.clipboard) << c.platform;
     }
 }
+
+TEST(NativeLifetime, OverlaysOutlivingTheStageAreDroppedSafely) {
+    VirtualClock clock;
+    Loop loop(clock);
+    Loop::setCurrent(&loop);
+    auto stage = Stage::create(320, 480);
+    Stage::setCurrent(stage.get());
+    {
+        Native native;
+        native.alerts().show("t", "m", {"OK", "Cancel"});
+        native.reader().show("https://x", false, false, {});
+        native.activity().set(true);
+        Stage::setCurrent(nullptr);
+        stage.reset();
+        // Answering after the stage is gone still works and draws nothing.
+        EXPECT_TRUE(native.alerts().answer(2));
+        EXPECT_TRUE(native.reader().done());
+    }  // the indicator is dropped here
+    loop.advance(20);
+    Loop::setCurrent(nullptr);
+}
