@@ -60,7 +60,7 @@ bool Reachability::cancel(RequestId id) {
 // --- NetworkStatus ----------------------------------------------------------------
 
 NetworkStatus::NetworkStatus(Loop& loop, Value initial)
-    : loop_(loop), value_(initial), listeners_(std::make_shared<std::map<ListenerId, Entry>>()) {}
+    : loop_(loop), value_(initial), listeners_(std::make_shared<Entries>()) {}
 
 NetworkStatus::~NetworkStatus() {
     if (g_status == this) g_status = nullptr;
@@ -72,23 +72,82 @@ void NetworkStatus::setCurrent(NetworkStatus* s) { g_status = s; }
 void NetworkStatus::set(Value v) {
     if (v == value_) return;
     value_ = v;
-    std::weak_ptr<std::map<ListenerId, Entry>> weak = listeners_;
-    loop_.post([weak, v] {
-        auto map = weak.lock();
-        if (!map) return;
-        std::vector<Listener> run;
-        for (const auto& [id, e] : *map)
-            if (bindingAlive(e.bound, e.owner)) run.push_back(e.fn);
-        for (auto& fn : run) fn(v);
+    std::vector<ListenerId> ids;
+    for (const auto& [id, e] : *listeners_)
+        if (e.fn) ids.push_back(id);
+    std::weak_ptr<Entries> weak = listeners_;
+    loop_.post([weak, ids, v] {
+        for (ListenerId id : ids) {
+            auto map = weak.lock();
+            if (!map) return;
+            auto it = map->find(id);
+            if (it == map->end() || !bindingAlive(it->second.bound, it->second.owner)) continue;
+            auto fn = it->second.fn;
+            fn(v);
+        }
     });
+    reportHosts(nullptr);
 }
 
 ListenerId NetworkStatus::addListener(Listener fn, std::weak_ptr<const Bindable> owner) {
     const ListenerId id = nextId_++;
-    listeners_->emplace(id, Entry{std::move(fn), isBound(owner), std::move(owner)});
+    listeners_->emplace(id, Entry{std::move(fn), nullptr, "", isBound(owner), std::move(owner)});
     return id;
 }
 
 void NetworkStatus::removeListener(ListenerId id) { listeners_->erase(id); }
+
+void NetworkStatus::setHostReachable(const std::string& host, bool reachable) {
+    auto it = hostOverrides_.find(host);
+    if (it != hostOverrides_.end() && it->second == reachable) return;
+    hostOverrides_[host] = reachable;
+    reportHosts(&host);
+}
+
+bool NetworkStatus::hostReachable(const std::string& host) const {
+    if (!value_.connected) return false;
+    auto it = hostOverrides_.find(host);
+    return it == hostOverrides_.end() || it->second;
+}
+
+HostReport NetworkStatus::reportFor(const std::string& host) const {
+    const bool up = hostReachable(host);
+    return HostReport{host, up, up && value_.mobileData};
+}
+
+ListenerId NetworkStatus::watchHost(const std::string& host, HostListener fn, std::weak_ptr<const Bindable> owner) {
+    if (!reportsAvailable_ || !fn) return 0;
+    const ListenerId id = nextId_++;
+    listeners_->emplace(id, Entry{nullptr, std::move(fn), host, isBound(owner), std::move(owner)});
+    std::weak_ptr<Entries> weak = listeners_;
+    HostReport report = reportFor(host);
+    loop_.post([weak, id, report] {
+        auto map = weak.lock();
+        if (!map) return;
+        auto it = map->find(id);
+        if (it == map->end() || !bindingAlive(it->second.bound, it->second.owner)) return;
+        auto fn = it->second.hostFn;
+        fn(report);
+    });
+    return id;
+}
+
+void NetworkStatus::reportHosts(const std::string* host) {
+    std::vector<std::pair<ListenerId, HostReport>> due;
+    for (const auto& [id, e] : *listeners_)
+        if (e.hostFn && (!host || e.host == *host)) due.emplace_back(id, reportFor(e.host));
+    if (due.empty()) return;
+    std::weak_ptr<Entries> weak = listeners_;
+    loop_.post([weak, due] {
+        for (const auto& [id, report] : due) {
+            auto map = weak.lock();
+            if (!map) return;
+            auto it = map->find(id);
+            if (it == map->end() || !bindingAlive(it->second.bound, it->second.owner)) continue;
+            auto fn = it->second.hostFn;
+            fn(report);
+        }
+    });
+}
 
 } // namespace tav::net

@@ -8,7 +8,9 @@
 //
 // NetworkStatus is the connection state the device reports (connected, over
 // mobile data). Tests and the script driver set it; listeners hear of each
-// change on the next pass of the loop.
+// change on the next pass of the loop. Where the device profile offers them,
+// it also pushes reachability reports for watched hosts (a host follows the
+// connection unless a test or script marks it otherwise).
 
 #include "platform/loop/Bindable.h"
 #include "platform/loop/Loop.h"
@@ -55,10 +57,18 @@ struct NetworkState {
     bool operator==(const NetworkState&) const = default;
 };
 
+// What a platform that pushes host reachability reports tells its listeners.
+struct HostReport {
+    std::string host;
+    bool reachable = false;
+    bool viaMobileData = false;
+};
+
 class NetworkStatus {
 public:
     using Value = NetworkState;
     using Listener = std::function<void(const Value&)>;
+    using HostListener = std::function<void(const HostReport&)>;
 
     explicit NetworkStatus(Loop& loop, Value initial = Value());
     ~NetworkStatus();
@@ -78,15 +88,35 @@ public:
     ListenerId addListener(Listener fn, std::weak_ptr<const Bindable> owner = {});
     void removeListener(ListenerId id);
 
+    // --- host reports (only where the device offers them) ---------------------
+    bool reportsAvailable() const { return reportsAvailable_; }
+    void setReportsAvailable(bool on) { reportsAvailable_ = on; }
+    // A host is reachable while connected, unless set otherwise here.
+    void setHostReachable(const std::string& host, bool reachable);
+    bool hostReachable(const std::string& host) const;
+    // Reports for `host`: one on the next pass of the loop, then one each
+    // time the connection or that host's setting changes. Returns 0 and never
+    // reports when the device offers no reports.
+    ListenerId watchHost(const std::string& host, HostListener fn, std::weak_ptr<const Bindable> owner = {});
+
 private:
     struct Entry {
         Listener fn;
+        HostListener hostFn;
+        std::string host;
         bool bound;
         std::weak_ptr<const Bindable> owner;
     };
+    using Entries = std::map<ListenerId, Entry>;
+    HostReport reportFor(const std::string& host) const;
+    // Posts host reports to the watchers of `host` (every watcher when empty).
+    void reportHosts(const std::string* host);
+
     Loop& loop_;
     Value value_;
-    std::shared_ptr<std::map<ListenerId, Entry>> listeners_;
+    bool reportsAvailable_ = false;
+    std::map<std::string, bool> hostOverrides_;
+    std::shared_ptr<Entries> listeners_;
     ListenerId nextId_ = 1;
 };
 

@@ -217,6 +217,7 @@ TEST_F(HttpReal, RepliesAndFailures) {
         {"redirect is not followed", server.url("/redirect"), 5, false, 302, ""},
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/x", 5, true, 0, ""},
         {"time-out", server.url("/slow"), 0.3, true, 0, ""},
+        {"TLS handshake with a plain server", "https" + server.url("/hello").substr(4), 5, true, 0, ""},
         {"scheme we do not speak", "ftp://127.0.0.1/x", 5, true, 0, ""},
         {"malformed url", "http://", 5, true, 0, ""},
     };

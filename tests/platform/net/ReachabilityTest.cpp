@@ -95,6 +95,43 @@ TEST(NetworkStatus, ReportsRealChangesOnTheLoop) {
     EXPECT_EQ(bound.size(), 1u);
 }
 
+TEST(NetworkStatus, HostReportsFollowTheConnectionAndHostSettings) {
+    VirtualClock clock;
+    Loop loop(clock);
+    NetworkStatus status(loop);
+    EXPECT_EQ(status.watchHost("api.test", [](const HostReport&) {}), 0u) << "no reports unless offered";
+
+    status.setReportsAvailable(true);
+    std::vector<HostReport> api, other;
+    EXPECT_NE(status.watchHost("api.test", [&](const HostReport& r) { api.push_back(r); }), 0u);
+    status.watchHost("other.test", [&](const HostReport& r) { other.push_back(r); });
+    EXPECT_TRUE(api.empty());
+    loop.advance(20);
+    ASSERT_EQ(api.size(), 1u);
+    EXPECT_TRUE(api[0].reachable);
+    EXPECT_EQ(api[0].host, "api.test");
+
+    status.setHostReachable("api.test", false);
+    status.setHostReachable("api.test", false);   // no change, no report
+    loop.advance(20);
+    ASSERT_EQ(api.size(), 2u);
+    EXPECT_FALSE(api[1].reachable);
+    EXPECT_EQ(other.size(), 1u);
+
+    status.set({true, true});
+    loop.advance(20);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_TRUE(other[1].reachable);
+    EXPECT_TRUE(other[1].viaMobileData);
+    ASSERT_EQ(api.size(), 3u);
+    EXPECT_FALSE(api[2].reachable);
+
+    status.setConnected(false);
+    loop.advance(20);
+    EXPECT_FALSE(other.back().reachable);
+    EXPECT_FALSE(status.hostReachable("other.test"));
+}
+
 // --- the real probe ----------------------------------------------------------------
 
 // A listening socket on 127.0.0.1 with an ephemeral port; closing it leaves a
