@@ -6,6 +6,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/location/Location.h"
 #include "platform/native/Native.h"
+#include "platform/render/Capture.h"
+#include "platform/render/PangoTextMetrics.h"
+#include "platform/render/Renderer.h"
 #include "platform/screens/ScreenManager.h"
 #include "platform/social/Facebook.h"
 #include "platform/native/TextField.h"
@@ -14,6 +17,7 @@
 #include "platform/net/Http.h"
 #include "platform/net/Reachability.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +76,7 @@ struct Runtime::Services {
           reachability(loop, transport),
           status(loop) {}
     screens::ScreenManager screens;
+    Renderer renderer;
     std::shared_ptr<net::Transport> transport;
     net::FakeTransport* fake;
     net::Http http;
@@ -120,6 +125,7 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     stage_->setPixelScale(pixelScale_);
     Stage::setCurrent(stage_.get());
     Image::setContentScale(pixelScale_);
+    if (opts_.pangoText) PangoTextMetrics::install();
 
     tweens_ = std::make_unique<anim::Tweens>(*loop_);
     anim::Tweens::setCurrent(tweens_.get());
@@ -374,10 +380,39 @@ bool Runtime::dumpToFile(const std::string& path, std::string* err) const {
     return true;
 }
 
+void Runtime::renderFrame(Bitmap& target, double scale) {
+    int w = std::max(1, static_cast<int>(std::lround(stage_->contentWidth() * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(stage_->contentHeight() * scale)));
+    if (target.width != w || target.height != h) {
+        target.width = w;
+        target.height = h;
+        target.stride = w * 4;
+        target.data.assign(static_cast<std::size_t>(target.stride) * h, 0);
+    }
+    // The background, premultiplied like everything the renderer draws.
+    const Color& bg = stage_->background;
+    auto ch = [&](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v * bg.a, 0.0, 1.0) * 255)); };
+    std::uint32_t px = ch(1) << 24 | ch(bg.r) << 16 | ch(bg.g) << 8 | ch(bg.b);
+    if (bg.a < 1) px = (static_cast<std::uint32_t>(std::lround(std::clamp(bg.a, 0.0, 1.0) * 255)) << 24) | (px & 0xFFFFFF);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target.data.data() + static_cast<std::size_t>(y) * target.stride);
+        std::fill(row, row + w, px);
+    }
+    services_->renderer.render(*stage_, target, scale);
+}
+
 bool Runtime::screenshot(const std::string& path, std::string* err) {
-    (void)path;
-    if (err) *err = "no renderer in this build";
-    return false;
+    if (path.empty()) {
+        if (err) *err = "no file name";
+        return false;
+    }
+    Bitmap frame;
+    renderFrame(frame, pixelScale_);
+    if (!writePng(frame, path)) {
+        if (err) *err = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
 }
 
 } // namespace tav

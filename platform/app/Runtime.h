@@ -19,6 +19,7 @@
 // thing for the same gesture.
 
 #include "platform/anim/Tween.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/input/Input.h"
@@ -166,8 +167,12 @@ public:
     // bounds (content points), text / path, children; plus the screen.
     nlohmann::json dumpTree() const;
     bool dumpToFile(const std::string& path, std::string* err) const;
-    // The whole stage at device pixels into a PNG of exactly that name.
+    // The whole stage at device pixels, background included, into a PNG of
+    // exactly that name.
     bool screenshot(const std::string& path, std::string* err);
+    // The stage as shown: background painted, at `pixelScale` pixels per
+    // content point, into `target` (resized to fit).
+    void renderFrame(Bitmap& target, double pixelScale);
 
     // Uncaught errors seen by the runtime's default listener.
     std::size_t uncaughtErrors() const { return uncaught_; }

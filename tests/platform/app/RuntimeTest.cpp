@@ -338,6 +338,33 @@ TEST_F(DriverTest, LocationFixesAndErrorsReachTheListener) {
     EXPECT_EQ(got[1].errorCode, 2);
 }
 
+TEST_F(DriverTest, ScreenshotWritesThePngOfExactlyThatNameAtDevicePixels) {
+    rt_->stage().background = Color{0, 0, 1, 1};
+    auto r = Rect::create(rt_->stage().screens(), 10, 20, 30, 40);
+    r->setFill(1, 0, 0);
+    auto path = (tmp_ / "shot.screen").string();   // no ".png": none is added
+    auto res = run("screenshot " + path + "\n");
+    ASSERT_TRUE(res.ok) << res.error;
+    ASSERT_TRUE(sfs::exists(path));
+    EXPECT_FALSE(sfs::exists(path + ".png"));
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    auto bmp = ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->width, 640);
+    EXPECT_EQ(bmp->height, 1136);
+    int cr, cg, cb, ca;
+    bmp->rgba(2 * 25, 2 * 40, cr, cg, cb, ca);   // inside the rect
+    EXPECT_EQ(cr, 255);
+    EXPECT_EQ(cb, 0);
+    bmp->rgba(600, 1000, cr, cg, cb, ca);        // the background
+    EXPECT_EQ(cb, 255);
+    EXPECT_EQ(ca, 255);
+
+    res = run("screenshot /nonexistent-dir/x.png\n");
+    EXPECT_EQ(res.error.rfind("script line 1: screenshot: ", 0), 0u) << res.error;
+}
+
 TEST_F(DriverTest, DumpToAnUnwritablePathFailsWithTheLine) {
     auto r = run("wait 1\ndump /nonexistent-dir/x/tree.json\nquit\n");
     EXPECT_FALSE(r.ok);
