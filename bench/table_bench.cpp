@@ -3,7 +3,8 @@
 // (touches, glide, rows made and released on demand) with or without a
 // Cairo render of the stage at pixel scale 2. The list is flicked again
 // whenever its glide stops, and put back at the top at its end.
-// Counters: median_frame_us over all timed frames, peak_live_rows.
+// Counters: median_frame_us over all timed frames, peak_live_rows, and
+// full_passes (flicks that reached the last row).
 
 #include "platform/anim/Tween.h"
 #include "platform/display/Shapes.h"
@@ -36,6 +37,7 @@ struct Bench {
     Renderer renderer;
     Bitmap target;
     int flickStep = -1;  // frames into the current flick's drag, -1 when none
+    int passes = 0;      // times the flick reached the last row
 
     Bench() {
         Loop::setCurrent(&loop);
@@ -75,7 +77,10 @@ struct Bench {
     // move per frame, then the loop runs the frame.
     void frame() {
         if (flickStep < 0 && !table->isGliding() && !table->isTracking() && !table->isAnimating()) {
-            if (table->contentPosition() <= table->limits().yMin + 1) table->setContentPosition(std::nullopt, 55);
+            if (table->contentPosition() <= table->limits().yMin + 1) {
+                table->setContentPosition(std::nullopt, 55);
+                passes++;
+            }
             input.touchBegan(160, 420);
             flickStep = 0;
         } else if (flickStep >= 0) {
@@ -106,7 +111,7 @@ void flick(benchmark::State& state, bool render) {
         state.counters["median_frame_us"] = us[us.size() / 2];
     }
     state.counters["peak_live_rows"] = static_cast<double>(peak);
-    state.counters["rows_scrolled"] = -b.table->contentPosition() / 96;
+    state.counters["full_passes"] = b.passes;
 }
 
 void BM_TableFlickFrame(benchmark::State& state) { flick(state, false); }

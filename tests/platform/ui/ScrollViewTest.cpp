@@ -348,3 +348,29 @@ TEST_F(ScrollFixture, RemovedViewStopsGlidingAndIgnoresCalls) {
               }()),
               nullptr);
 }
+
+TEST_F(ScrollFixture, ScrollHeightSetsTheRangeAndTheBarShowsOnlyWhileMoving) {
+    make();
+    EXPECT_DOUBLE_EQ(view->limits().yMin, 480 - 2000);  // measured from the content
+    view->setScrollHeight(1000);
+    EXPECT_DOUBLE_EQ(view->limits().yMin, -520);
+    view->setTopPadding(40);
+    EXPECT_DOUBLE_EQ(view->limits().yMax, 40);
+    EXPECT_DOUBLE_EQ(view->limits().yMin, -520);
+    view->setTopPadding(0);
+
+    Node* bar = view->scrollBar();
+    EXPECT_EQ(bar->alpha(), 0);
+    drag(160, 400, 160, 140, 2, false);  // half the range
+    frames(1);
+    EXPECT_GT(bar->alpha(), 0);
+    EXPECT_NEAR(bar->y(), (480 - bar->height()) * 0.5, 1e-9);
+    input.touchEnded(160, 140);
+    loop.advance(2000);
+    EXPECT_EQ(bar->alpha(), 0);
+
+    view->setScrollBarHidden(true);
+    drag(160, 400, 160, 300, 2, false);
+    frames(1);
+    EXPECT_EQ(bar->alpha(), 0);
+}

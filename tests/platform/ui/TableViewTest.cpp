@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -277,4 +278,33 @@ TEST_F(TableFixture, LockedTableStillReportsPhases) {
     table->setLocked(false);
     drag(160, 400, 160, 300, 2, false);
     EXPECT_DOUBLE_EQ(p(), -100);
+}
+
+TEST_F(TableFixture, RowBackgroundsAndLines) {
+    struct Case {
+        bool noLines;
+        Color row, line;
+        std::size_t children;  // before the renderer's node
+        double bgAlpha;
+    };
+    const Case cases[] = {
+        {false, Color::white(), Color{0.5, 0.5, 0.5, 1}, 2, 1},
+        {true, Color::white(), Color{0.5, 0.5, 0.5, 1}, 1, 1},
+        {false, Color{1, 1, 1, 0}, Color::none(), 1, 0},  // transparent row, no line colour
+    };
+    for (const Case& c : cases) {
+        auto o = options();
+        o.noLines = c.noLines;
+        o.onRowRender = {};
+        auto t = TableView::create(screen(), o);
+        t->insertRow({kRowH, c.row, c.line});
+        Group* row = t->rowNode(0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->numChildren(), c.children);
+        EXPECT_EQ(row->child(0)->alpha(), c.bgAlpha);
+        // Even a transparent row takes touches.
+        const auto hits = input.hitTest(100, 25);
+        EXPECT_NE(std::find(hits.begin(), hits.end(), row->child(0).get()), hits.end());
+        t->removeSelf();
+    }
 }
