@@ -144,6 +144,10 @@ void ScreenManager::run(const Request& r) {
     finishTransition();
     if (!overlay_.empty()) closeOverlayNow();
 
+    // A screen whose view someone else removed cannot be shown again: it is
+    // destroyed and built afresh.
+    if (auto it = built_.find(r.name); it != built_.end() && it->second->view_->removed()) destroyBuilt(r.name);
+
     const std::string old = current_;
     ScreenPtr oldScreen = built_.count(old) ? built_[old] : nullptr;
     ScreenPtr target = built_.count(r.name) ? built_[r.name] : nullptr;

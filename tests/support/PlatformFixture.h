@@ -1,10 +1,13 @@
 #pragma once
-// A virtual clock, a loop and a 320 x 480 stage, installed as the current
-// ones for the length of a test. Modules that need tweens or input add
-// their own members on top (each test program links only its module).
+// StageFixture: a virtual clock, a loop and a 320 x 480 stage, installed as
+// the current ones for the length of a test. PlatformFixture adds tweens and
+// the input dispatcher; use it only in test programs whose module links
+// platform_anim and platform_input (the header alone costs nothing).
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Loop.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,21 @@ struct StageFixture : ::testing::Test {
         r->setName(name);
         return r;
     }
+};
+
+struct PlatformFixture : StageFixture {
+    anim::Tweens tweens{loop};
+    input::Dispatcher input{*stage, loop};
+
+    PlatformFixture() {
+        anim::Tweens::setCurrent(&tweens);
+        input::Dispatcher::setCurrent(&input);
+    }
+    ~PlatformFixture() override {
+        input::Dispatcher::setCurrent(nullptr);
+        anim::Tweens::setCurrent(nullptr);
+    }
+    void frames(int n) { loop.advance(n * Loop::kFrameMs); }
 };
 
 } // namespace tav::testing

@@ -56,9 +56,8 @@ struct Recorder : Screen {
     void overlayClosed(const std::string& overlay, const Params& p) override { rec("overlayClosed:" + overlay, p); }
 };
 
-struct ScreensTest : tav::testing::StageFixture {
-    anim::Tweens tweens{loop};
-    input::Dispatcher disp{*stage, loop};
+struct ScreensTest : tav::testing::PlatformFixture {
+    input::Dispatcher& disp = input;
     ScreenManager mgr{*stage, loop, tweens, &disp};
     Names log;
     std::map<std::string, std::function<void(Recorder&, const Params&)>> hooks;
@@ -78,7 +77,6 @@ struct ScreensTest : tav::testing::StageFixture {
     Recorder* screen(const std::string& n) { return static_cast<Recorder*>(mgr.getScreen(n)); }
     // Frames are 1000/60 ms; transitions in tests last a whole number of them.
     static constexpr double kTwenty = 20 * Loop::kFrameMs;
-    void frames(int n) { loop.advance(n * Loop::kFrameMs); }
     Names take() { return std::exchange(log, {}); }
 };
 
@@ -200,6 +198,41 @@ TEST_F(ScreensTest, RemovingAScreenWhileItTransitionsOutIsSafe) {
     EXPECT_EQ(mgr.currentScreen(), "B");
     mgr.gotoScreen("B", "crossFade", 0);
     EXPECT_EQ(take(), (Names{"B:create", "B:willShow", "B:didShow"}));
+}
+
+TEST_F(ScreensTest, RemovingTheIncomingScreenMidTransitionIsSafe) {
+    mgr.gotoScreen("A");
+    mgr.gotoScreen("B", "crossFade", kTwenty);
+    frames(5);
+    take();
+    mgr.removeScreen("B");
+    EXPECT_EQ(take(), (Names{"A:didHide", "B:didShow", "B:destroy"}));
+    frames(30);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(disp.blocked());
+}
+
+TEST_F(ScreensTest, AGoToFromATimerCutsTheRunningTransitionShort) {
+    mgr.gotoScreen("A");
+    mgr.gotoScreen("B", "slideUp", kTwenty);
+    loop.setTimer(100, [&] { mgr.gotoScreen("C", "slideUp", kTwenty); });
+    take();
+    loop.advance(100);
+    EXPECT_EQ(take(), (Names{"A:didHide", "B:didShow", "C:create", "B:willHide", "C:willShow"}));
+    EXPECT_FALSE(view("A")->visible());
+    EXPECT_EQ(view("A")->y(), 0);  // left clean for its next entry
+    frames(21);
+    EXPECT_EQ(take(), (Names{"B:didHide", "C:didShow"}));
+}
+
+TEST_F(ScreensTest, AScreenWhoseViewWasRemovedIsBuiltAgain) {
+    mgr.gotoScreen("A");
+    mgr.gotoScreen("B");
+    view("A")->removeSelf();
+    take();
+    mgr.gotoScreen("A");
+    EXPECT_EQ(take(), (Names{"A:destroy", "A:create", "B:willHide", "A:willShow", "B:didHide", "A:didShow"}));
+    EXPECT_TRUE(view("A")->isOnStage());
 }
 
 TEST_F(ScreensTest, RemoveHiddenKeepsOnlyTheShownScreen) {
