@@ -611,10 +611,9 @@ void Backend::Impl::feedRoutes()
         }
         if (topics.empty())
             topics = {"Technology", "Politics", "Business & Finance", "Football", "Science"};
-        for (size_t i = 0; i < topics.size() && i < 10; ++i) {
-            std::string name = fx->canonicalTopic(topics[i]);
-            addSection(name.empty() ? topics[i] : name, storiesOfTopic(topics[i]), 3);
-        }
+        // Sections are named as the app asked, so it recognises its own topics.
+        for (size_t i = 0; i < topics.size() && i < 10; ++i)
+            addSection(topics[i], storiesOfTopic(topics[i]), 3);
         (void)req;
         replyJson(res, sections);
     };

@@ -179,6 +179,10 @@ TEST_F(BackendTest, HomeSummaryIsSectionsLedByTopNews)
     Json guest = getJson("/summary/topics?json=1&topnews=1&topics=Apple%7CFootball");
     EXPECT_EQ(guest[1][0]["chosen_for_topic"], "Apple");
     EXPECT_EQ(guest[2][0]["chosen_for_topic"], "Football");
+    // Topics match whatever their case, and sections keep the asked spelling.
+    Json lower = getJson("/summary/topics?json=1&topnews=1&topics=business%20%26%20finance");
+    ASSERT_EQ(lower.size(), 2u);
+    EXPECT_EQ(lower[1][0]["chosen_for_topic"], "business & finance");
 }
 
 TEST_F(BackendTest, OtherEndpointsAnswerTheirShapes)
