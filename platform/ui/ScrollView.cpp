@@ -214,6 +214,13 @@ void ScrollView::notify(const TouchEvent& e, const std::string& phase, const std
     fn(ev);
 }
 
+void ScrollView::sample() {
+    const double t = now();
+    const Point p = getContentPosition();
+    samples_.push_back({t, p.x, p.y});
+    while (samples_.size() > 2 && samples_.front().t < t - kVelocityWindowMs) samples_.pop_front();
+}
+
 Point ScrollView::fingerDelta(const TouchEvent& e) {
     const double dx = e.x - lastFingerX_, dy = e.y - lastFingerY_;
     lastFingerX_ = e.x, lastFingerY_ = e.y;
@@ -261,7 +268,7 @@ void ScrollView::beginTracking(const TouchEvent& e, bool handedOver) {
     touchId_ = e.id;
     lastFingerX_ = e.x, lastFingerY_ = e.y;
     samples_.clear();
-    samples_.push_back({now(), e.x, e.y});
+    sample();
     heldTop_ = heldBottom_ = heldLeft_ = heldRight_ = false;
     lastTouch_ = e;
     fingerBegan(e, handedOver);
@@ -291,8 +298,6 @@ double dragAxis(double pos, double d, double lo, double hi, bool bounce, bool& h
 
 void ScrollView::moveTracking(const TouchEvent& e) {
     Point d = fingerDelta(e);
-    samples_.push_back({now(), e.x, e.y});
-    while (samples_.size() > 2 && samples_.front().t < now() - kVelocityWindowMs) samples_.pop_front();
     Point p = getContentPosition();
     Bounds L = limits();
     std::string limitX, limitY;
@@ -305,6 +310,7 @@ void ScrollView::moveTracking(const TouchEvent& e) {
     lastTouch_ = e;
     fingerMoved(e);
     notify(e, "moved", "");
+    sample();  // after the listener: a position it holds does not glide
     if (!limitY.empty()) notify(e, "", limitY);
     if (!limitX.empty()) notify(e, "", limitX);
 }
@@ -312,23 +318,22 @@ void ScrollView::moveTracking(const TouchEvent& e) {
 void ScrollView::endTracking(const TouchEvent& e, bool cancelled) {
     tracking_ = false;
     const double t = now();
-    samples_.push_back({t, e.x, e.y});
-    // The finger's speed over its last moments (0 when it rested).
+    sample();
+    // The content's speed over the drag's last moments (0 when it rested).
+    // The content, not the finger: what a lock or the listener held still
+    // does not glide.
+    const Sample& last = samples_.back();
     double vx = 0, vy = 0;
     for (const Sample& s : samples_) {
         if (s.t < t - kVelocityWindowMs) continue;
         const double dt = t - s.t;
         if (dt >= 1) {
-            vx = (e.x - s.x) / dt;
-            vy = (e.y - s.y) / dt;
+            vx = (last.x - s.x) / dt;
+            vy = (last.y - s.y) / dt;
         }
         break;
     }
     samples_.clear();
-    if (auto inv = contentTransform().inverse()) {
-        const double lx = inv->a * vx + inv->c * vy, ly = inv->b * vx + inv->d * vy;
-        vx = lx, vy = ly;
-    }
     const bool canX = !disabledX_ && !lockX_, canY = !disabledY_ && !lockY_;
     if (!canX) vx = 0;
     if (!canY) vy = 0;

@@ -27,7 +27,8 @@
 // into an end.
 //
 // Momentum. After release the content glides on the loop's enterFrame with
-// the finger's speed over its last 100 ms, capped at maxVelocity (points
+// the speed the content had over the drag's last 100 ms (so a position the
+// listener or a lock held still does not glide), capped at maxVelocity (points
 // per ms) per axis, keeping `friction` of its speed each 1000/60 ms; a
 // bouncing view runs past the end and springs back. The listener gets no
 // made-up "moved" phases while it glides. A new touch, a scroll-to or a set
@@ -192,6 +193,7 @@ private:
     void settle();  // springs back into range when outside it
     void updateBar();
     Point fingerDelta(const TouchEvent& e);
+    void sample();  // the content's position now, for the release speed
 
     GroupPtr content_;
     std::shared_ptr<Rect> background_;

@@ -374,3 +374,35 @@ TEST_F(ScrollFixture, ScrollHeightSetsTheRangeAndTheBarShowsOnlyWhileMoving) {
     frames(1);
     EXPECT_EQ(bar->alpha(), 0);
 }
+
+TEST_F(ScrollFixture, ContentHeldByTheListenerDoesNotGlideAtRelease) {
+    ScrollViewOptions o;
+    o.listener = [&](const ScrollEvent& e) {
+        // A sideways gesture of the owner: the content stays where it was.
+        if (e.phase == "moved") view->setContentPosition(std::nullopt, -200);
+    };
+    make(o);
+    view->setContentPosition(std::nullopt, -200);
+    drag(160, 400, 160, 300, 3);
+    EXPECT_FALSE(view->isGliding());
+    frames(10);
+    EXPECT_DOUBLE_EQ(y(), -200);
+}
+
+TEST_F(ScrollFixture, GlidePastAnEndOfABouncingViewReportsItAndSpringsBack) {
+    ScrollViewOptions o;
+    o.friction = 0.99;
+    o.maxVelocity = 3;
+    make(o);
+    view->setContentPosition(std::nullopt, -100);
+    drag(160, 200, 160, 260, 3);  // a flick down, towards the top
+    ASSERT_TRUE(view->isGliding());
+    double highest = y();
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        highest = std::max(highest, y());
+    }
+    EXPECT_GT(highest, 0);  // ran past the top
+    EXPECT_DOUBLE_EQ(y(), 0);
+    EXPECT_EQ(count("limit:down"), 1);
+}
