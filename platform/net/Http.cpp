@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -275,6 +276,22 @@ void Http::cancelAll() {
     std::vector<RequestId> ids;
     for (const auto& [id, e] : state_->entries) ids.push_back(id);
     for (RequestId id : ids) state_->cancel(id);
+}
+
+int Http::removeLeftovers(fs::Dir dir) {
+    auto* fsys = fs::FileSystem::current();
+    if (!fsys || dir == fs::Dir::Resources) return 0;
+    std::set<std::string> running;
+    for (const auto& [id, e] : state_->entries) running.insert(e.tempPath);
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(fsys->root(dir), ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind(".dl-", 0) != 0 || running.count(fsys->root(dir) + "/" + name)) continue;
+        std::error_code rm;
+        if (std::filesystem::remove(item.path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 std::size_t Http::inFlight() const { return state_->entries.size(); }

@@ -102,6 +102,10 @@ public:
 
     // The temporary name a download uses ("" for a refused name).
     static std::string tempName(RequestId id, const std::string& name);
+    // Removes temporary download files in `dir` left by an earlier run (one
+    // that ended mid-transfer), sparing this instance's running downloads.
+    // Returns how many were removed.
+    int removeLeftovers(fs::Dir dir);
 
     struct State;
 

@@ -387,6 +387,18 @@ TEST_F(HttpFake, ConcurrentDownloadsOfOneNameDoNotMix) {
     EXPECT_EQ(listDir(files.root(fs::Dir::Caches)), (std::vector<std::string>{"u.json"}));
 }
 
+TEST_F(HttpFake, LeftoversOfAnEarlierRunAreRemovedButNotRunningDownloads) {
+    spit(cache(".dl-7-feed.json"), "{\"half");
+    spit(cache("feed.json"), "{}");
+    spit(cache(".hidden"), "x");
+    const RequestId id = http.request("http://slow/", "GET", rec.listener(), toFile("img.png"));
+    spit(fake->find(id)->bodyFile, "partial");   // as if the transfer were under way
+    EXPECT_EQ(http.removeLeftovers(fs::Dir::Caches), 1);
+    EXPECT_EQ(listDir(files.root(fs::Dir::Caches)),
+              (std::vector<std::string>{".dl-" + std::to_string(id) + "-img.png", ".hidden", "feed.json"}));
+    EXPECT_EQ(http.removeLeftovers(fs::Dir::Resources), 0);
+}
+
 TEST_F(HttpFake, DestroyingHttpDropsItsRequestsAndTheirFiles) {
     fake->on("http://now/", FakeReply::ok("done"));
     {
