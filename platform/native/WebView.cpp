@@ -70,10 +70,18 @@ void WebView::load(const std::string& url, const std::string& navigation) {
     WebViews* s = settings();
     s->log.add({{"call", "webViewLoad"}, {"url", url}, {"navigation", navigation}});
     draw("Loading...");
-    emit(WebViewEvent{"request", url, navigation, 0, ""});
-    if (!isAlive() || this->url() != url) return;  // the listener went elsewhere
     Loop* l = Loop::current();
-    if (!l) return;
+    if (!l) {
+        emit(WebViewEvent{"request", url, navigation, 0, ""});
+        return;
+    }
+    std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(ptr());
+    // Reported a moment later, as the native view does, so a listener that
+    // loads another page from it does not recurse into this call.
+    l->post([weak, url, navigation] {
+        auto v = weak.lock();
+        if (v && v->isAlive()) v->emit(WebViewEvent{"request", url, navigation, 0, ""});
+    });
     bool fail = s->failingUrls.count(url) > 0;
     if (url.rfind("file://", 0) == 0) {
         std::error_code ec;

@@ -5,9 +5,9 @@
 // "failed" for addresses set to fail and for resource files that do not
 // exist. The view draws a plain page with its address.
 //
-// Events: "request" when a load starts (navigation "other", "history" for
-// back/forward, "reload"), then "loaded" or "failed". stop() cancels the
-// pending result. History: request() drops the forward entries and adds
+// Events, all delivered later on the loop: "request" when a load starts
+// (navigation "other", "history" for back/forward, "reload"), then
+// "loaded" or "failed". stop() cancels the pending result. History: request() drops the forward entries and adds
 // one; back()/forward() move through it and load that entry.
 
 #include "platform/display/Node.h"

@@ -35,6 +35,7 @@ TEST_F(WebViewTest, LoadsReportOnTheLoopClockAndStopCancels) {
     ASSERT_NE(v, nullptr);
     v->request("https://example.org/a");
     EXPECT_TRUE(v->loading());
+    EXPECT_TRUE(events.empty());  // never inside the call
     loop.advance(99);
     EXPECT_EQ(seen(), (std::vector<std::string>{"request https://example.org/a"}));
     loop.advance(2);
@@ -45,6 +46,7 @@ TEST_F(WebViewTest, LoadsReportOnTheLoopClockAndStopCancels) {
     v->stop();
     loop.advance(500);
     EXPECT_EQ(seen().back(), "request https://example.org/b");
+    EXPECT_FALSE(v->loading());
 
     native.webViews().failingUrls.insert("https://down.example/");
     v->request("https://down.example/");
@@ -64,6 +66,8 @@ TEST_F(WebViewTest, HistoryGoesBackAndForwardAndANewRequestDropsTheForwardEntrie
     EXPECT_TRUE(v->back());
     EXPECT_FALSE(v->back());
     EXPECT_EQ(v->url(), "u1");
+    loop.advance(20);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().navigation, "history");
     EXPECT_TRUE(v->forward());
     EXPECT_EQ(v->url(), "u2");
@@ -71,7 +75,9 @@ TEST_F(WebViewTest, HistoryGoesBackAndForwardAndANewRequestDropsTheForwardEntrie
     EXPECT_FALSE(v->canGoForward());
     EXPECT_EQ(v->history(), (std::vector<std::string>{"u1", "u2", "u4"}));
     v->reload();
-    EXPECT_EQ(events.back().navigation, "reload");
+    loop.advance(100);
+    EXPECT_EQ(events[events.size() - 2].navigation, "reload");
+    EXPECT_EQ(events.back().type, "loaded");
     EXPECT_EQ(v->url(), "u4");
 }
 
@@ -113,7 +119,7 @@ TEST_F(WebViewTest, ARemovedViewReportsNothing) {
     v->request("u1");
     v->removeSelf();
     loop.advance(200);
-    EXPECT_EQ(events.size(), 1u);  // the request only
+    EXPECT_TRUE(events.empty());
     v->deleteCookies();
     EXPECT_EQ(native.webViews().cookieDeletes, 1);
 }
@@ -138,4 +144,17 @@ TEST_F(NativeTest, MapViewKeepsItsRegionAndMarkersAndDrawsItsCentre) {
     EXPECT_TRUE(m->markers().empty());
     native.capabilities().mapView = false;
     EXPECT_EQ(MapView::create(nullptr, 0, 0, 10, 10), nullptr);
+}
+
+TEST_F(WebViewTest, AListenerMayLoadAnotherPageFromItsEvent) {
+    auto v = WebView::create(stage->screens(), 0, 0, 100, 100);
+    std::vector<std::string> seenUrls;
+    v->setListener([&](const WebViewEvent& e) {
+        seenUrls.push_back(e.type + " " + e.url);
+        if (e.type == "loaded" && e.url == "a") v->request("b");
+    });
+    v->request("a");
+    loop.advance(200);
+    EXPECT_EQ(seenUrls, (std::vector<std::string>{"request a", "loaded a", "request b", "loaded b"}));
+    v->setListener({});
 }
