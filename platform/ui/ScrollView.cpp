@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tav::ui {
 
@@ -65,6 +66,14 @@ void ScrollView::init() {
 
 void ScrollView::insert(const NodePtr& child) {
     if (content_) content_->insert(child);
+}
+
+void ScrollView::adoptStrays() {
+    if (!content_ || numChildren() <= 3) return;
+    std::vector<NodePtr> strays;
+    for (const NodePtr& c : children())
+        if (c != background_ && c != content_ && c != bar_) strays.push_back(c);
+    for (const NodePtr& c : strays) content_->insert(c);
 }
 
 double ScrollView::now() const {
@@ -167,7 +176,8 @@ void ScrollView::stopMotion() {
 }
 
 void ScrollView::setContentPosition(std::optional<double> x, std::optional<double> y) {
-    if (removed()) return;
+    if (removed() || (x && !std::isfinite(*x)) || (y && !std::isfinite(*y))) return;
+    adoptStrays();
     stopMotion();
     Point p = getContentPosition();
     place(x.value_or(p.x), y.value_or(p.y));
@@ -175,7 +185,8 @@ void ScrollView::setContentPosition(std::optional<double> x, std::optional<doubl
 
 void ScrollView::scrollToPosition(std::optional<double> x, std::optional<double> y, double time,
                                   anim::Easing easing, std::function<void()> onComplete) {
-    if (removed()) return;
+    if (removed() || (x && !std::isfinite(*x)) || (y && !std::isfinite(*y))) return;
+    adoptStrays();
     stopMotion();
     Point p = getContentPosition();
     const double tx = x.value_or(p.x), ty = y.value_or(p.y);
@@ -259,6 +270,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 }
 
 void ScrollView::beginTracking(const TouchEvent& e, bool handedOver) {
+    adoptStrays();
     stopMotion();
     if (auto* d = input::Dispatcher::current()) {
         if (handedOver) d->handOver(this, e);
@@ -383,6 +395,7 @@ void ScrollView::endTracking(const TouchEvent& e, bool cancelled) {
 void ScrollView::onFrame() {
     if (removed()) return;
     NodePtr keep = shared_from_this();
+    adoptStrays();
     const double t = now();
     const double dt = std::max(0.0, t - lastStep_);
     lastStep_ = t;

@@ -40,7 +40,10 @@
 // move scrolls by the finger's movement from there.
 //
 // The content is a plain group inside the view's clip; insert() puts nodes
-// there. Without a background colour the view stays hit-testable, so empty
+// there, in content coordinates. Nodes made with the view itself as their
+// parent (Rect::create(view.get(), ...)) are moved into the content at the
+// next frame, touch or position change; pass content() as the parent to
+// have them there at once. Without a background colour the view stays hit-testable, so empty
 // space still takes drags.
 
 #include "platform/anim/Easing.h"
@@ -194,6 +197,7 @@ private:
     void updateBar();
     Point fingerDelta(const TouchEvent& e);
     void sample();  // the content's position now, for the release speed
+    void adoptStrays();
 
     GroupPtr content_;
     std::shared_ptr<Rect> background_;

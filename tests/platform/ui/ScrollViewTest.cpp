@@ -406,3 +406,20 @@ TEST_F(ScrollFixture, GlidePastAnEndOfABouncingViewReportsItAndSpringsBack) {
     EXPECT_DOUBLE_EQ(y(), 0);
     EXPECT_EQ(count("limit:down"), 1);
 }
+
+TEST_F(ScrollFixture, NodesMadeWithTheViewAsParentEndUpInTheContent) {
+    make();
+    auto r = Rect::create(view.get(), 0, 600, 100, 100);
+    view->setContentPosition(std::nullopt, -100);
+    EXPECT_EQ(r->parent(), view->content());
+    EXPECT_DOUBLE_EQ(r->contentBounds().yMin, 500);
+    auto late = Rect::create(view.get(), 0, 0, 10, 10);
+    frames(1);
+    EXPECT_EQ(late->parent(), view->content());
+    EXPECT_EQ(view->numChildren(), 3u);  // background, content, bar
+
+    view->setContentPosition(std::nullopt, std::nan(""));  // ignored
+    view->scrollToPosition(std::nullopt, INFINITY, 100);
+    frames(10);
+    EXPECT_DOUBLE_EQ(y(), -100);
+}
