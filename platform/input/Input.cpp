@@ -202,6 +202,9 @@ Dispatcher* Dispatcher::current() { return g_dispatcher; }
 void Dispatcher::setCurrent(Dispatcher* d) { g_dispatcher = d; }
 
 void Dispatcher::touchBegan(double x, double y, int id) {
+    // A finger that begins again without ending (a lost "ended" from the
+    // window) first closes its earlier touch, so no holder waits forever.
+    if (impl_->touches.count(id)) touchCancelled(id);
     Impl::Touch t;
     t.active = true;
     t.xStart = t.x = x;

@@ -171,6 +171,13 @@ TEST_F(InputTest, TapIsSentRightAfterEndedOnlyWithinTenPoints) {
     disp.touchCancelled();
     EXPECT_EQ(log, (Names{"r:began", "r:cancelled"}));
     EXPECT_FALSE(disp.touchActive());
+
+    log.clear();
+    disp.touchBegan(10, 10);
+    disp.touchBegan(50, 50);  // began again without an end: the first is cancelled
+    disp.touchEnded(50, 50);
+    disp.touchMoved(50, 50);  // after the end: nobody hears it
+    EXPECT_EQ(log, (Names{"r:began", "r:cancelled", "r:began", "r:ended", "r:tap"}));
 }
 
 TEST_F(InputTest, EventsCarryStartPointIdAndTime) {
