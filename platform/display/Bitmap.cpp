@@ -99,25 +99,25 @@ BitmapPtr ImageCache::load(const std::string& path, ImageError* err) {
     auto size = sfs::file_size(path, ec);
     if (ec) return fail(ImageError::Missing);
     for (auto& e : entries_) {
-        if (e->path == path) {
-            if (e->mtime == mtime && e->size == size) {
-                if (err) *err = ImageError::None;
-                return e->bitmap;
-            }
-            e->bitmap = nullptr;
+        if (e->path == path && e->mtime == mtime && e->size == size) {
+            // A file that failed to decode is remembered too, so a picture
+            // drawn every frame does not re-read a broken file every frame.
+            if (!e->bitmap) return fail(ImageError::Undecodable);
+            if (err) *err = ImageError::None;
+            return e->bitmap;
         }
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     decodes_++;
     BitmapPtr bmp = decode(bytes.data(), bytes.size());
-    if (!bmp) return fail(ImageError::Undecodable);
     std::erase_if(entries_, [&](auto& e) { return e->path == path; });
     auto e = std::make_shared<Entry>();
     e->path = path, e->mtime = mtime, e->size = size, e->bitmap = bmp;
     entries_.push_back(e);
     // Keep the cache bounded: drop the oldest entries past a few hundred.
     if (entries_.size() > 256) entries_.erase(entries_.begin());
+    if (!bmp) return fail(ImageError::Undecodable);
     if (err) *err = ImageError::None;
     return bmp;
 }

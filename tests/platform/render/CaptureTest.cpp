@@ -107,6 +107,14 @@ TEST_F(Captures, ImageFilesDecodeByContentAndAgainWhenRewritten) {
     std::ofstream(tmp.file("junk.png")) << "not a picture";
     EXPECT_FALSE(Image::fromPath(layer(), tmp.file("junk.png"), 0, 0, &err));
     EXPECT_EQ(err, ImageError::Undecodable);
+    // The drawn picture turned broken: the last good one stays, and the broken
+    // file is not read again each frame.
+    const std::size_t before = ImageCache::instance().decodes();
+    std::ofstream(path, std::ios::trunc) << "broken now";
+    EXPECT_TRUE(near(px(*frame(1), 30, 5), {0, 0, 255, 255}, 12));
+    frame(1);
+    frame(1);
+    EXPECT_EQ(ImageCache::instance().decodes(), before + 1);
     EXPECT_FALSE(Image::fromPath(layer(), tmp.file("none.png"), 0, 0, &err));
     EXPECT_EQ(err, ImageError::Missing);
 }
