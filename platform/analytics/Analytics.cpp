@@ -12,8 +12,8 @@ const std::string kNone;
 
 nlohmann::json labelJson(const std::optional<Label>& l) {
     if (!l) return nullptr;
-    if (const auto* s = std::get_if<std::string>(&*l)) return *s;
-    double d = std::get<double>(*l);
+    if (const auto* s = std::get_if<std::string>(&l->value)) return *s;
+    double d = std::get<double>(l->value);
     if (!std::isfinite(d)) return nullptr;  // JSON has no NaN
     return d;
 }

@@ -36,7 +36,13 @@ struct Config {
 };
 
 // An event label or timing label: a text or a number.
-using Label = std::variant<std::string, double>;
+struct Label {
+    std::variant<std::string, double> value;
+    Label(std::string s) : value(std::move(s)) {}
+    Label(const char* s) : value(std::string(s ? s : "")) {}
+    Label(double d) : value(d) {}
+    Label(int i) : value(static_cast<double>(i)) {}
+};
 
 class Analytics {
 public:

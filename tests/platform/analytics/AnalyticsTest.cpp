@@ -58,10 +58,10 @@ TEST_F(AnalyticsTest, EveryHitCarriesTheIdsAndTheTwelveDimensions) {
 
 TEST_F(AnalyticsTest, HitShapes) {
     ASSERT_TRUE(a.init(config()));
-    a.event("Social", "Twitter share", Label{std::string("example.com")});
-    a.event("Tabs", "tab selected", Label{3.0}, 7);
-    a.timing(1234.5, "Startup", "Startup summary requested", Label{1.0});
-    a.timing(80, "Network", "Image download", Label{std::string("thumbnail")});
+    a.event("Social", "Twitter share", "example.com");
+    a.event("Tabs", "tab selected", 3, 7);
+    a.timing(1234.5, "Startup", "Startup summary requested", 1);
+    a.timing(80, "Network", "Image download", std::string("thumbnail"));
     a.error("copy link nil url", false);
     a.error("embark unable to load topics", true);
     a.social("Twitter", "https://news.example/1", "share");
