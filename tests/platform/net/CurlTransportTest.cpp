@@ -239,8 +239,10 @@ TEST_F(HttpReal, RepliesAndFailures) {
 TEST_F(HttpReal, OneWorkerRunsTransfersSideBySide) {
     Recorder slow;
     http->request(server.url("/slow"), "GET", slow.listener());
-    for (int i = 0; i < 6; ++i) http->request(server.url("/hello?n=" + std::to_string(i)), "GET", rec.listener());
-    ASSERT_TRUE(pumpUntil([&] { return rec.ended() == 6; }, 1000)) << "fast replies wait behind a slow one";
+    // Few enough to stay inside the test server's listen backlog (5), where
+    // a dropped connect would be retried only after a second.
+    for (int i = 0; i < 3; ++i) http->request(server.url("/hello?n=" + std::to_string(i)), "GET", rec.listener());
+    ASSERT_TRUE(pumpUntil([&] { return rec.ended() == 3; }, 1000)) << "fast replies wait behind a slow one";
     EXPECT_TRUE(slow.events.empty());
     for (const auto& c : rec.events) EXPECT_EQ(c.response, "hello world");
 }
