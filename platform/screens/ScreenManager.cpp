@@ -43,15 +43,19 @@ void resetView(Node& v) {
 } // namespace
 
 ScreenManager::ScreenManager(Stage& stage, Loop& loop, anim::Tweens& tweens, input::Dispatcher* input)
-    : stage_(stage), loop_(loop), tweens_(tweens), input_(input) {}
+    : stage_(stage), loop_(loop), tweens_(tweens), input_(input), stageAlive_(stage.weak_from_this()) {}
 
 ScreenManager::~ScreenManager() {
     if (transition_) tweens_.cancel(transition_->tween);
     if (transition_) setBlocked(false);
     // No handlers at tear-down: what they would reach may be gone already.
-    for (auto& [name, s] : built_)
-        if (s && s->view_) s->view_->removeSelf();
-    if (blocker_) blocker_->removeSelf();
+    // Views are taken off a stage that still exists (a gone stage left them
+    // with dangling parents, which must not be touched).
+    if (!stageAlive_.expired()) {
+        for (auto& [name, s] : built_)
+            if (s && s->view_) s->view_->removeSelf();
+        if (blocker_) blocker_->removeSelf();
+    }
     if (g_manager == this) g_manager = nullptr;
 }
 

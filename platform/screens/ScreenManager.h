@@ -144,6 +144,7 @@ private:
     anim::Tweens& tweens_;
     input::Dispatcher* input_;
     OwnerToken token_ = makeOwnerToken();
+    std::weak_ptr<Node> stageAlive_;  // expired: the views went with the stage
 
     std::map<std::string, ScreenFactory> factories_;
     std::map<std::string, ScreenPtr> built_;

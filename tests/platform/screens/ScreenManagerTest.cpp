@@ -455,3 +455,21 @@ TEST(ParamsTest, TypedGettersFallBackOnMissingOrMistypedValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreenManagerTeardown, AManagerThatOutlivesItsStageLeavesTheViewsAlone) {
+    VirtualClock clock;
+    Loop loop(clock);
+    anim::Tweens tweens(loop);
+    auto stage = Stage::create(320, 480);
+    auto mgr = std::make_unique<ScreenManager>(*stage, loop, tweens);
+    mgr->registerScreen("A", [] { return std::make_shared<Screen>(); });
+    mgr->gotoScreen("A");
+    mgr->gotoScreen("A", "crossFade", 100);
+    ASSERT_TRUE(mgr->exists("A"));
+    stage.reset();
+    mgr.reset();  // under ASan: no touch of the gone stage
+}
+
+} // namespace
