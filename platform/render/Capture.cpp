@@ -13,6 +13,7 @@ namespace tav {
 
 Bounds Capture::clip(const Stage& stage, CaptureRegion r) {
     Bounds screen{0, 0, stage.contentWidth(), stage.contentHeight()};
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || std::isnan(r.width) || std::isnan(r.height)) return {};
     if (r.width <= 0 || r.height <= 0) return screen;
     Bounds b{std::max(r.x, 0.0), std::max(r.y, 0.0), std::min(r.x + r.width, screen.xMax),
              std::min(r.y + r.height, screen.yMax)};
@@ -24,8 +25,9 @@ BitmapPtr Capture::toBitmap(const Stage& stage, CaptureRegion region, CaptureUni
     Bounds b = clip(stage, region);
     if (b.empty()) return nullptr;
     const double s = units == CaptureUnits::Pixels ? (stage.pixelScale() > 0 ? stage.pixelScale() : 1) : 1;
+    if (!(b.width() * s < 1e6 && b.height() * s < 1e6)) return nullptr;
     const int w = static_cast<int>(std::lround(b.width() * s)), h = static_cast<int>(std::lround(b.height() * s));
-    if (w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0 || static_cast<double>(w) * h > 16384.0 * 16384.0) return nullptr;
     auto bmp = Bitmap::make(w, h);
     (renderer ? *renderer : Renderer::shared()).render(stage, *bmp, s, b.xMin, b.yMin);
     return bmp;

@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -110,7 +112,8 @@ PangoFontDescription* PangoTextMetrics::description(const std::string& font, dou
     pango_font_description_set_family(d, spec.family.c_str());
     pango_font_description_set_weight(d, static_cast<PangoWeight>(spec.weight));
     pango_font_description_set_style(d, spec.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    const double s = size > 0 ? size : 0;
+    // Pango keeps sizes in ints of 1/1024 point: keep them in range.
+    const double s = size > 0 ? std::min(size, 4096.0) : 0;
     pango_font_description_set_absolute_size(d, s * PANGO_SCALE);
     return d;
 }
@@ -128,7 +131,7 @@ PangoLayout* PangoTextMetrics::makeLayout(const std::string& text, const std::st
     else
         pango_layout_set_text(layout, text.data(), static_cast<int>(end - text.data()));
     if (wrapWidth > 0) {
-        pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+        pango_layout_set_width(layout, static_cast<int>(std::min(wrapWidth, 1e6) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     switch (align) {

@@ -54,6 +54,11 @@ void roundedRectPath(cairo_t* cr, const Bounds& b, double r) {
     cairo_close_path(cr);
 }
 
+bool usable(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    return std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
 bool isGroupKind(NodeKind k) { return k == NodeKind::Group || k == NodeKind::Container; }
 
 struct LayoutKey {
@@ -237,9 +242,12 @@ struct Renderer::Impl {
 
     // --- drawing ------------------------------------------------------------------------
     void drawNode(cairo_t* cr, const Node& n) {
-        if (!n.visible() || n.alpha() <= 0) return;
-        cairo_save(cr);
+        if (!n.visible() || !(n.alpha() > 0)) return;
         cairo_matrix_t m = toCairo(n.localTransform());
+        // A scale of 0 (a common tween start) or a bad number would put the
+        // Cairo context in an error state and blank the rest of the frame.
+        if (!usable(m)) return;
+        cairo_save(cr);
         cairo_transform(cr, &m);
         const bool layered = n.filter().kind != FilterKind::None || n.mask().kind != MaskKind::None;
         if (layered) {
@@ -356,7 +364,7 @@ struct Renderer::Impl {
         BitmapPtr bmp = img.bitmap();
         if (!bmp || bmp->width <= 0 || bmp->height <= 0) return;
         Bounds b = img.localBounds();
-        if (b.width() <= 0 || b.height() <= 0) return;
+        if (!(b.width() > 0 && b.height() > 0 && b.width() < 1e7 && b.height() < 1e7)) return;
         const Color& tint = img.fill();
         const bool tinted = !(tint.r == 1 && tint.g == 1 && tint.b == 1);
         const double paintAlpha = alpha * tint.a;
@@ -365,8 +373,10 @@ struct Renderer::Impl {
         cairo_matrix_t ctm;
         cairo_get_matrix(cr, &ctm);
         const double sx = std::hypot(ctm.xx, ctm.yx), sy = std::hypot(ctm.xy, ctm.yy);
-        int dw = std::max(1, static_cast<int>(std::lround(b.width() * sx)));
-        int dh = std::max(1, static_cast<int>(std::lround(b.height() * sy)));
+        // Past a screenful the picture is drawn from its natural size.
+        const double fw = b.width() * sx, fh = b.height() * sy;
+        const int dw = fw < 8192 ? std::max(1, static_cast<int>(std::lround(fw))) : 0;
+        const int dh = fh < 8192 ? std::max(1, static_cast<int>(std::lround(fh))) : 0;
         cairo_surface_t* surf = imageSurface(bmp, dw, dh);
         const int sw = cairo_image_surface_get_width(surf), sh = cairo_image_surface_get_height(surf);
 
@@ -503,7 +513,8 @@ struct Renderer::Impl {
     // The box a node draws in, in its own points (children included).
     static Bounds drawBounds(const Node& n) {
         Bounds b = n.localBounds();
-        double pad = 1;
+        // Groups: room for their children's strokes, which their bounds leave out.
+        double pad = isGroupKind(n.kind()) ? 4 : 1;
         if (n.strokeWidth() > 0) pad += n.strokeWidth() / 2;
         if (n.kind() == NodeKind::EmbossedText) pad += 1;
         b.xMin -= pad, b.yMin -= pad, b.xMax += pad, b.yMax += pad;
@@ -626,6 +637,7 @@ void Renderer::renderStage(const Stage& stage, Bitmap& target, bool background) 
 void Renderer::render(const Node& root, Bitmap& target, double pixelScale, double originX, double originY) {
     if (target.width <= 0 || target.height <= 0 || target.data.size() < std::size_t(target.stride) * target.height)
         return;
+    if (!(pixelScale > 0) || !std::isfinite(pixelScale) || !std::isfinite(originX) || !std::isfinite(originY)) return;
     impl_->clock++;
     cairo_surface_t* surf = wrap(target);
     cairo_t* cr = cairo_create(surf);
@@ -633,7 +645,8 @@ void Renderer::render(const Node& root, Bitmap& target, double pixelScale, doubl
     cairo_translate(cr, -originX, -originY);
     if (root.parent()) {
         cairo_matrix_t m = toCairo(root.parent()->contentTransform());
-        cairo_transform(cr, &m);
+        if (usable(m)) cairo_transform(cr, &m);
+        else cairo_scale(cr, 0, 0);  // nothing to see: leaves the context in a harmless error
     }
     impl_->drawNode(cr, root);
     cairo_destroy(cr);

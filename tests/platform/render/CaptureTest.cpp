@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace tav::testing {
 namespace {
@@ -54,6 +55,9 @@ TEST_F(Captures, UnitsWholeScreenAndFailures) {
     EXPECT_EQ(cut->width, 10);
     EXPECT_EQ(cut->height, 10);
     EXPECT_FALSE(Capture::toBitmap(*stage, {50, 50, 10, 10}, CaptureUnits::Points, &renderer));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(Capture::toBitmap(*stage, {nan, 0, 10, 10}, CaptureUnits::Points, &renderer));
+    EXPECT_FALSE(Capture::toBitmap(*stage, {0, 0, nan, 10}, CaptureUnits::Points, &renderer));
     EXPECT_FALSE(Capture::toPng(*stage, tmp.file("no/such/dir/shot.png"), {}, CaptureUnits::Pixels, &renderer));
     EXPECT_FALSE(writePng(Bitmap{}, tmp.file("empty.png")));
 }

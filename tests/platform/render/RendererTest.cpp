@@ -2,9 +2,12 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/Shapes.h"
+#include "platform/display/Text.h"
 #include "platform/render/Capture.h"
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace tav::testing {
 namespace {
@@ -265,6 +268,45 @@ TEST_F(Shapes, SubtreeRenderIsPlacedThroughItsParents) {
     renderer.render(*r, *bmp, 1);
     EXPECT_TRUE(near(px(*bmp, 16, 11), kRed));
     EXPECT_TRUE(near(px(*bmp, 6, 1), kClear));
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// Bad numbers in one node draw nothing for it and never spoil its siblings.
+TEST_F(Shapes, BadNumbersDoNotBlankTheFrame) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::function<void(Node&)> breakers[] = {
+        [](Node& n) { n.setScale(0, 1); },
+        [&](Node& n) { n.setX(nan); },
+        [&](Node& n) { n.setRotation(inf); },
+        [&](Node& n) { n.setSize(nan, 5); },
+        [](Node& n) { n.setSize(-5, -5); },
+        [&](Node& n) { n.setAlpha(nan); },
+        [&](Node& n) { n.setStroke(Color{0, 0, 1}, nan); },
+        [&](Node& n) { n.setFilter(Filter{FilterKind::Blur, 0, nan, nan}); },
+        [&](Node& n) { n.setFilter(Filter{FilterKind::Pixelate, 0, -3, 0}); },
+        [&](Node& n) { n.setMask(Mask{MaskKind::Circle, "", nan, 0, 0, 1, 1}); },
+        [&](Node& n) { n.setMask(Mask{MaskKind::Bitmap, "/no/such/mask.png", 0, 0, 0, 1, 1}); },
+    };
+    for (std::size_t i = 0; i < std::size(breakers); ++i) {
+        SCOPED_TRACE(i);
+        layer()->removeAll();
+        auto bad = Rect::create(layer(), 0, 0, 10, 10);
+        auto badText = Text::create(layer(), "x", 0, 0, "Roboto-Regular", 12);
+        breakers[i](*bad);
+        breakers[i](*badText);
+        auto good = Rect::create(layer(), 20, 20, 5, 5);
+        good->setFill(1, 0, 0);
+        EXPECT_TRUE(near(px(*frame(2), 44, 44), kRed));
+    }
+    auto bmp = Bitmap::make(4, 4);
+    renderer.render(*layer(), *bmp, nan);
+    renderer.render(*layer(), *bmp, 0);
 }
 
 } // namespace
