@@ -108,7 +108,8 @@ struct Renderer::Impl {
     };
     std::map<std::string, MaskEntry> masks;
 
-    std::uint64_t clock = 0;
+    std::uint64_t clock = 0;  // frames drawn
+    static constexpr std::uint64_t kIdleFrames = 1800;
 
     ~Impl() { clear(); }
 
@@ -143,6 +144,27 @@ struct Renderer::Impl {
             imageBytes -= oldest->second.bytes;
             cairo_surface_destroy(oldest->second.surface);
             images.erase(oldest);
+        }
+        // Entries not drawn for a long while (their nodes are likely gone)
+        // are let go even under the limits.
+        if (clock % 256 == 0) {
+            for (auto it = layouts.begin(); it != layouts.end();) {
+                if (it->second.lastUse + kIdleFrames < clock) {
+                    g_object_unref(it->second.layout);
+                    it = layouts.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto it = images.begin(); it != images.end();) {
+                if (it->second.lastUse + kIdleFrames < clock) {
+                    imageBytes -= it->second.bytes;
+                    cairo_surface_destroy(it->second.surface);
+                    it = images.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
         if (masks.size() > 64) {
             for (auto it = masks.begin(); it != masks.end();) {
@@ -261,10 +283,19 @@ struct Renderer::Impl {
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, n.alpha());
             }
-        } else {
+        } else if (isGroupKind(n.kind()) || visibleIn(cr, n)) {
             drawContent(cr, n, n.alpha());
         }
         cairo_restore(cr);
+    }
+
+    // False when the node's box lies wholly outside the clip: off-screen rows
+    // of a long list are then neither shaped nor drawn.
+    static bool visibleIn(cairo_t* cr, const Node& n) {
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        Bounds b = drawBounds(n);
+        return !(b.xMax < x0 || b.xMin > x1 || b.yMax < y0 || b.yMin > y1);
     }
 
     static void clipTo(cairo_t* cr, const Bounds& b) {

@@ -9,9 +9,22 @@
 // and then composited. Text is drawn with the same Pango layouts that
 // PangoTextMetrics measures.
 //
-// The renderer keeps bounded caches: shaped layouts per Text node and scaled
-// image surfaces per (bitmap, device size). It is not thread-safe; use it on
-// the scene graph's thread.
+// Masks: a bitmap mask's luminance is its coverage (outside the picture
+// hides), one mask pixel per point, centred on the node's box (on the origin
+// of a plain Group), moved by mask.x/y and scaled by mask.xScale/yScale and
+// with the node. A circle mask keeps a disc of mask.radius points. A mask
+// file that cannot be read leaves the node unmasked.
+// Filters work in device pixels (see Filters.h). Images are scaled to their
+// width x height, multiplied by their fill colour (white = untinted); moved
+// corners are drawn as a fine grid of affinely mapped triangles.
+// Leaf nodes wholly outside the clip are skipped. A node whose transform is
+// singular (scale 0) or not finite draws nothing.
+//
+// The renderer keeps bounded caches: shaped layouts per Text node (re-shaped
+// when text, font, size, box width or alignment change) and scaled image
+// surfaces per (bitmap, device size); entries past the limits or unused for
+// a long while are dropped. It is not thread-safe; use it on the scene
+// graph's thread.
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Node.h"

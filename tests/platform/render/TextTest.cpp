@@ -162,3 +162,23 @@ TEST_F(PangoText, LayoutsAreShapedOncePerChange) {
 
 } // namespace
 } // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+TEST_F(PangoText, OffScreenTextIsNotShapedAndIdleLayoutsAreDropped) {
+    auto far = Text::create(layer(), "far away", 500, 500, "Roboto-Regular", 12);
+    auto near = Text::create(layer(), "here", 0, 0, "Roboto-Regular", 12);
+    frame();
+    EXPECT_EQ(renderer.shapeCount(), 1u);
+    far->setPosition(2, 10);
+    frame();
+    EXPECT_EQ(renderer.shapeCount(), 2u);
+    near->removeSelf();
+    auto small = Bitmap::make(40, 30);
+    for (int i = 0; i < 2100; ++i) renderer.render(*far, *small, 1);
+    EXPECT_EQ(renderer.cachedLayouts(), 1u);
+}
+
+} // namespace
+} // namespace tav::testing
