@@ -148,3 +148,37 @@ TEST_F(DeviceDetect, SoundsOnlyKnownEffectsWhenEnabled) {
     EXPECT_EQ(played[0].first, "sounds/notify.wav");
     EXPECT_EQ(played[0].second, 0.1);
 }
+
+#include "core/PlatformDevice.h"
+
+TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
+    struct Expect {
+        const char* id;
+        const char* type;
+        const char* cls;
+    } table[] = {
+        {"android-phone", "android", "phone"},       {"android-tablet", "android", "large tablet"},
+        {"android-tablet-small", "android", "small tablet"}, {"iphone4s", "ios", "phone"},
+        {"iphone5", "ios", "phone"},                 {"iphone6", "ios", "phone"},
+        {"iphone6plus", "ios", "phone"},             {"ipad-mini", "ios", "small tablet"},
+        {"ipad-air", "ios", "large tablet"},         {"desktop", "os x", "phone"},
+    };
+    ASSERT_EQ(tav::device::profileIds().size(), std::size(table));
+    for (auto& e : table) {
+        auto p = tav::device::profile(e.id);
+        ASSERT_TRUE(p) << e.id;
+        resetGlobals();
+        setGlobalConstants();
+        device = deviceInfoFrom(*p);
+        detectDevice();
+        setDefaultVariablesOnBoot();
+        EXPECT_EQ(G.DEVICE_TYPE, e.type) << e.id;
+        EXPECT_EQ(tavrinutils::getDeviceType(), e.cls) << e.id;
+        EXPECT_EQ(G.SCENE_2_MAIN_IMAGE_HEIGHT, p->contentWidth / 1.5) << e.id;
+    }
+    resetGlobals();
+    device = deviceInfoFrom(*tav::device::profile("iphone6plus"));
+    detectDevice();
+    EXPECT_TRUE(G.DEVICE_IS_OVERSIZED);
+    EXPECT_EQ(G.DEVICE_SUBTYPE, "iPhone 6 Plus");
+}
