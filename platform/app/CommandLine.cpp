@@ -90,7 +90,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--zoom") {
             if (!parseZoom(value, cl.zoom)) return bad("--zoom needs a number above 0 and at most 8, not '" + value + "'");
         } else {
-            return bad("unknown argument '" + args[i] + "' (see --help)");
+            return bad("unknown argument '" + args[i] + "'");
         }
     }
     if (cl.help) return cl;

@@ -130,6 +130,10 @@ DriverResult ScriptDriver::run(const ParsedScript& script) {
         return r;
     }
     for (const auto& c : script.commands) {
+        if (stopRequested && stopRequested()) {
+            r.quit = true;
+            break;
+        }
         bool quit = false;
         std::string err;
         if (!runCommand(c, &err, &quit)) {
@@ -137,7 +141,6 @@ DriverResult ScriptDriver::run(const ParsedScript& script) {
             r.error = err;
             return r;
         }
-        if (afterCommand) afterCommand();
         if (quit) {
             r.quit = true;
             break;

@@ -37,8 +37,8 @@ public:
     // Runs one command; false (with *err) when it failed.
     bool runCommand(const Command& c, std::string* err, bool* quit);
 
-    // Called after every command (the window runner presents a frame here).
-    std::function<void()> afterCommand;
+    // Asked between commands: true ends the run early (a closed window).
+    std::function<bool()> stopRequested;
 
 private:
     void drag(double x1, double y1, double x2, double y2, double ms);
