@@ -214,6 +214,30 @@ TEST_F(Images, PixelateAndBlurMixNeighbours) {
     EXPECT_TRUE(near(px(*f, 2 + 0, 20), {255, 0, 0, px(*f, 2, 20).a}, 10));
 }
 
+TEST_F(Images, AGroupIsFilteredAndMaskedAsOneLayer) {
+    auto g = Group::create(layer());
+    g->setPosition(10, 10);
+    auto a = Rect::create(g.get(), 0, 0, 10, 10);
+    auto b = Rect::create(g.get(), 10, 0, 10, 10);
+    a->setFill(1, 0, 0), b->setFill(0, 0, 1);
+    b->setStroke(Color{0, 1, 0}, 4);  // sticks out of the group's bounds
+    g->setFilter(Filter{FilterKind::Greyscale});
+    g->setAlpha(0.5);
+    auto f = frame(2);
+    EXPECT_TRUE(near(px(*f, 30, 30), {77, 77, 77, 128}));
+    EXPECT_TRUE(near(px(*f, 50, 30), {29, 29, 29, 128}));
+    EXPECT_TRUE(near(px(*f, 61, 30), {150, 150, 150, 128}));  // stroke outside, still drawn
+    g->clearFilter();
+    g->setAlpha(1);
+    Mask m;
+    m.kind = MaskKind::Circle;
+    m.radius = 4;  // about the group's origin, the top-left of `a`
+    g->setMask(m);
+    f = frame(2);
+    EXPECT_TRUE(near(px(*f, 22, 22), kRed));
+    EXPECT_TRUE(near(px(*f, 30, 30), kClear));
+}
+
 using Masks = RenderFixture;
 
 TEST_F(Masks, CircleMaskKeepsTheDiscMovedAndScaled) {
