@@ -403,7 +403,8 @@ void ScrollView::onFrame() {
         Anim& a = *anim_;
         const double k = a.time > 0 ? std::clamp((t - a.start) / a.time, 0.0, 1.0) : 1.0;
         const double e = anim::ease(a.easing, k);
-        place(a.x0 + (a.x1 - a.x0) * e, a.y0 + (a.y1 - a.y0) * e);
+        // A time-0 scroll was placed when asked; this frame only completes it.
+        if (a.time > 0) place(a.x0 + (a.x1 - a.x0) * e, a.y0 + (a.y1 - a.y0) * e);
         if (k >= 1 && anim_) {
             auto done = std::move(anim_->onComplete);
             anim_.reset();
