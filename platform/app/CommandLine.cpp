@@ -1,5 +1,7 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/device/Profile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,9 +10,7 @@
 namespace tav::app {
 
 const std::vector<std::string>& knownDevices() {
-    static const std::vector<std::string> ids = {"android-phone", "android-tablet", "iphone4s",
-                                                 "iphone5",       "iphone6",        "iphone6plus",
-                                                 "ipad-mini",     "ipad-air",       "desktop"};
+    static const std::vector<std::string> ids = device::profileIds();
     return ids;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/display/Text.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/location/Location.h"
 #include "platform/native/Native.h"
 #include "platform/render/Capture.h"
@@ -35,25 +36,6 @@ Runtime* gCurrent = nullptr;
 AppEntry& entrySlot() {
     static AppEntry e;
     return e;
-}
-
-struct Screen {
-    double contentW, contentH;
-    int pixelW;
-};
-
-// Portrait content size and pixel width per profile, used until the device
-// profiles are wired in.
-Screen screenFor(const std::string& id) {
-    if (id == "iphone4s") return {320, 480, 640};
-    if (id == "iphone5") return {320, 568, 640};
-    if (id == "iphone6") return {375, 667, 750};
-    if (id == "iphone6plus") return {414, 736, 1242};
-    if (id == "ipad-mini") return {768, 1024, 768};
-    if (id == "ipad-air") return {768, 1024, 1536};
-    if (id == "android-phone") return {360, 640, 1080};
-    if (id == "android-tablet") return {800, 1280, 1600};
-    return {320, 480, 320};   // desktop
 }
 
 std::string makeTempDataDir() {
@@ -101,6 +83,13 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
         ownsDataDir_ = !dataDir_.empty();
     }
 
+    device_ = device::Device::create(opts_.device);
+    if (!device_) {
+        std::cerr << "unknown device '" << opts_.device << "', using iphone5\n";
+        device_ = device::Device::create("iphone5");
+    }
+    device::Device::setCurrent(device_.get());
+
     if (opts_.virtualTime) {
         auto vc = std::make_unique<VirtualClock>();
         vclock_ = vc.get();
@@ -117,11 +106,8 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
         return false;
     });
 
-    Screen scr = screenFor(opts_.device);
-    portraitW_ = scr.contentW;
-    portraitH_ = scr.contentH;
-    pixelScale_ = scr.pixelW / scr.contentW;
-    stage_ = Stage::create(portraitW_, portraitH_);
+    pixelScale_ = device_->scale();
+    stage_ = Stage::create(device_->contentWidth(), device_->contentHeight());
     stage_->setPixelScale(pixelScale_);
     Stage::setCurrent(stage_.get());
     Image::setContentScale(pixelScale_);
@@ -144,6 +130,18 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     analytics::Analytics::setCurrent(&services_->analytics);
     social::Facebook::setCurrent(&services_->facebook);
     audio::Audio::setCurrent(&services_->audio);
+    applyCapabilities();
+    device_->setOrientationListener([this](const device::OrientationChange& c) {
+        stage_->setContentSize(device_->contentWidth(), device_->contentHeight());
+        loop_->guard([&] {
+            if (c.resized) input_->sendResize();
+            input_->sendOrientation({device::orientationWord(c.to)});
+        });
+    });
+    device_->setNetworkListener([this](const device::NetworkStatus& n) {
+        services_->status.set({n.connected, n.mobile});
+    });
+    services_->status.set({device_->network().connected, device_->network().mobile});
     if (opts_.logToDataDir) {
         services_->native.setLogDirectory(dataDir_);
         services_->location.setLogFile(dataDir_ + "/location.jsonl");
@@ -166,6 +164,8 @@ Runtime::~Runtime() {
     net::Reachability::setCurrent(nullptr);
     net::Http::setCurrent(nullptr);
     screens::ScreenManager::setCurrent(nullptr);
+    device_->setOrientationListener(nullptr);
+    device_->setNetworkListener(nullptr);
     services_.reset();
     fs::FileSystem::setCurrent(nullptr);
     files_.reset();
@@ -180,6 +180,8 @@ Runtime::~Runtime() {
     Loop::setCurrent(nullptr);
     loop_.reset();
     clock_.reset();
+    device::Device::setCurrent(nullptr);
+    device_.reset();
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -257,24 +259,40 @@ bool Runtime::backKey() {
     return consumed;
 }
 
-void Runtime::shake() {
+bool Runtime::shake() {
+    const auto& caps = device_->capabilities();
+    if (!caps.accelerometer || !caps.shake) return false;
     input::AccelerometerEvent e;
     e.x = 1.5, e.y = 1.5, e.z = -1.0;
     e.isShake = true;
     loop_->guard([&] { input_->sendAccelerometer(e); });
+    return true;
 }
 
 bool Runtime::rotate(const std::string& o) {
-    bool landscape = o == "landscapeLeft" || o == "landscapeRight";
-    if (!landscape && o != "portrait" && o != "portraitUpsideDown") return false;
-    orientation_ = o;
-    if (landscape) stage_->setContentSize(portraitH_, portraitW_);
-    else stage_->setContentSize(portraitW_, portraitH_);
-    loop_->guard([&] {
-        input_->sendResize();
-        input_->sendOrientation({o});
-    });
+    auto parsed = device::parseOrientation(o);
+    if (!parsed) return false;
+    device_->setOrientation(*parsed);   // the listener resizes the stage and tells the app
     return true;
+}
+
+std::string Runtime::orientation() const { return device_->orientationWord(); }
+
+// The native stand-ins and the location service can do what the profile says.
+void Runtime::applyCapabilities() {
+    const auto& d = device_->capabilities();
+    auto& n = services_->native.capabilities();
+    n.mail = d.mail;
+    n.sms = d.sms;
+    n.androidShare = d.androidShare;
+    n.shareSheet = d.shareSheet;
+    n.postingServices = d.postingServices;
+    n.readerSheet = d.readerSheet;
+    n.readerMode = d.readerMode;
+    n.storeRatingPopup = d.storeRatingPopup;
+    n.clipboard = d.clipboard;
+    n.photoLibrary = d.photoLibrary;
+    services_->location.setAvailable(d.locationSource);
 }
 
 native::Native& Runtime::native() { return services_->native; }
@@ -349,7 +367,7 @@ nlohmann::json Runtime::dumpTree() const {
     j["contentWidth"] = stage_->contentWidth();
     j["contentHeight"] = stage_->contentHeight();
     j["pixelScale"] = pixelScale_;
-    j["orientation"] = orientation_;
+    j["orientation"] = orientation();
     j["time"] = loop_->now();
     const auto& sm = services_->screens;
     j["screen"] = sm.currentScreen();

@@ -2,7 +2,7 @@
 // The assembled engine: one Runtime owns every platform service of a run and
 // installs each as its module's current() for as long as it lives.
 //
-// Construction order (destruction is the reverse): clock (virtual or wall),
+// Construction order (destruction is the reverse): device, clock (virtual or wall),
 // loop, stage (content size from the device profile; pixel scale = pixel
 // width / content width), tweens, input dispatcher, file system (documents,
 // caches and tmp under the data dir; the resource dir as given), then the
@@ -30,6 +30,9 @@
 
 namespace tav::native {
 class Native;
+}
+namespace tav::device {
+class Device;
 }
 namespace tav::screens {
 class ScreenManager;
@@ -63,7 +66,7 @@ class Runtime;
 using AppEntry = std::function<void(Runtime&)>;
 
 struct RuntimeOptions {
-    std::string device = "iphone5";
+    std::string device = "iphone5";   // a device profile id; unknown ids fall back to iphone5
     // documents/, caches/ and tmp/ go under it; empty = a fresh temporary
     // directory that the runtime removes when it is destroyed.
     std::string dataDir;
@@ -124,10 +127,12 @@ public:
     // window runner pumps its events and presents here).
     std::function<void()> onFrame;
 
+    device::Device& device() { return *device_; }
     // Device pixels of the stage in its current orientation.
     int pixelWidth() const;
     int pixelHeight() const;
-    const std::string& orientation() const { return orientation_; }
+    // "portrait", "landscapeLeft", ...
+    std::string orientation() const;
 
     // Runs the entry (or the registered appEntry() when none is given) once.
     void start(const AppEntry& entry = {});
@@ -148,9 +153,11 @@ public:
     void lowMemory();
     // Back key down and up; true when the app consumed it.
     bool backKey();
-    void shake();
-    // Swaps the content size for landscape, then sends resize and
-    // orientation. Unknown names are refused (false).
+    // An accelerometer shake; false (nothing sent) on a device without one.
+    bool shake();
+    // Turns the device: the content size swaps between portrait and
+    // landscape, then resize (when the size changed) and orientation are
+    // sent. Unknown names are refused (false).
     bool rotate(const std::string& orientation);
     // Answers the shown native alert with button `index` (from 1), or closes
     // it without a button when index <= 0. False when none is shown or it
@@ -179,9 +186,11 @@ public:
 
 private:
     struct Services;
+    void applyCapabilities();
     RuntimeOptions opts_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    std::unique_ptr<device::Device> device_;
     std::unique_ptr<Clock> clock_;
     VirtualClock* vclock_ = nullptr;
     std::unique_ptr<Loop> loop_;
@@ -190,9 +199,7 @@ private:
     std::unique_ptr<input::Dispatcher> input_;
     std::unique_ptr<fs::FileSystem> files_;
     std::unique_ptr<Services> services_;
-    double portraitW_ = 0, portraitH_ = 0;   // content points
     double pixelScale_ = 1;
-    std::string orientation_ = "portrait";
     bool started_ = false;
     std::size_t uncaught_ = 0;
 };

@@ -63,7 +63,7 @@ bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
         rt_.stepFrame();
         break;
     case Cmd::Shake:
-        rt_.shake();
+        if (!rt_.shake()) note(c, "this device has no accelerometer shake");
         rt_.stepFrame();
         break;
     case Cmd::Suspend:

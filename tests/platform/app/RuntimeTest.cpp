@@ -3,6 +3,7 @@
 
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
+#include "platform/device/Device.h"
 #include "platform/location/Location.h"
 #include "platform/native/Native.h"
 #include "platform/screens/ScreenManager.h"
@@ -30,6 +31,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             Runtime rt(RuntimeOptions{});
             dataDir = rt.dataDir();
             EXPECT_EQ(Runtime::current(), &rt);
+            EXPECT_EQ(device::Device::current(), &rt.device());
             EXPECT_EQ(Loop::current(), &rt.loop());
             EXPECT_EQ(Stage::current(), &rt.stage());
             EXPECT_EQ(anim::Tweens::current(), &rt.tweens());
@@ -53,6 +55,7 @@ TEST(Runtime, InstallsAndClearsCurrentServicesTwiceInOneProcess) {
             rt.step(100);
         }
         EXPECT_EQ(Runtime::current(), nullptr);
+        EXPECT_EQ(device::Device::current(), nullptr);
         EXPECT_EQ(Loop::current(), nullptr);
         EXPECT_EQ(Stage::current(), nullptr);
         EXPECT_EQ(anim::Tweens::current(), nullptr);
@@ -86,6 +89,25 @@ TEST(Runtime, StageSizeAndPixelScaleFollowTheDevice) {
         EXPECT_EQ(rt.stage().contentHeight(), c.h);
         EXPECT_EQ(rt.pixelWidth(), c.pw);
         EXPECT_EQ(rt.pixelHeight(), c.ph);
+    }
+}
+
+TEST(Runtime, ProfileCapabilitiesReachTheStandIns) {
+    struct Case {
+        const char* device;
+        bool readerSheet, shake;
+    } cases[] = {{"iphone5", true, true}, {"android-phone", false, true}, {"desktop", false, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        RuntimeOptions o;
+        o.device = c.device;
+        o.pangoText = false;
+        Runtime rt(o);
+        EXPECT_EQ(rt.native().capabilities().readerSheet, c.readerSheet);
+        int shakes = 0;
+        rt.input().addAccelerometerListener([&](const input::AccelerometerEvent& e) { shakes += e.isShake; });
+        EXPECT_EQ(rt.shake(), c.shake);
+        EXPECT_EQ(shakes, c.shake ? 1 : 0);
     }
 }
 
