@@ -83,6 +83,22 @@ double ScrollView::now() const {
 
 // ---------------------------------------------------------------- extent
 
+void ScrollView::setWidth(double w) {
+    if (!(w > 0)) return;
+    Container::setWidth(w);
+    if (background_) background_->setWidth(w);
+    updateBar();
+    if (content_) contentMoved();
+}
+
+void ScrollView::setHeight(double h) {
+    if (!(h > 0)) return;
+    Container::setHeight(h);
+    if (background_) background_->setHeight(h);
+    updateBar();
+    if (content_) contentMoved();
+}
+
 void ScrollView::setScrollWidth(double w) {
     if (w > 0) scrollW_ = w;
     else scrollW_.reset();

@@ -124,6 +124,9 @@ public:
     Point velocity() const { return {vx_, vy_}; }        // points per ms while gliding
 
     // --- extent --------------------------------------------------------------
+    // The view's own size (its clip and background); rows and the bar follow.
+    void setWidth(double w) override;
+    void setHeight(double h) override;
     void setScrollWidth(double w);    // 0 = measured
     void setScrollHeight(double h);   // 0 = measured
     double scrollWidth() const;

@@ -70,6 +70,10 @@ TEST_F(TableFixture, RowsExistOnlyNearTheWindowAndAreDrawnAgainWhenTheyReturn) {
     EXPECT_TRUE(table->isRowDrawn(0));
     EXPECT_EQ(renders[0], 2);  // released and drawn again
     EXPECT_EQ(table->rowNode(0)->numChildren(), 2u);  // background + the renderer's node
+
+    table->setHeight(960);  // a taller view draws further down at once
+    EXPECT_TRUE(table->isRowDrawn(28));
+    EXPECT_DOUBLE_EQ(table->background()->height(), 960);
 }
 
 TEST_F(TableFixture, RowsFollowADragAndAFlingWithoutPilingUp) {
