@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the app (a window when a display exists, else headless).
+# Sets up, builds and runs the app: in a window when a display exists, else
+# headless through a short tour script that leaves a screenshot and a dump
+# of the display tree in the data directory. Arguments go to tavrin-news.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,4 +19,17 @@ if [ -x "$BUILD/tools/sample-backend/sample-backend" ]; then
   BACKEND_ARGS=(--backend "http://127.0.0.1:$PORT")
   sleep 0.3
 fi
-"$BUILD/app/tavrin-news" --data-dir "$DATA" --resources resources "${BACKEND_ARGS[@]}" "$@"
+RUN_ARGS=("$@")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
+  SCRIPT="$DATA/tour.txt"
+  cat > "$SCRIPT" <<TOUR
+# No display: a short headless look at the app.
+wait 3000
+screenshot $DATA/screenshot.png
+dump $DATA/display.json
+quit
+TOUR
+  echo "run: no display; running headless, see $DATA/screenshot.png and $DATA/display.json"
+  RUN_ARGS=(--headless --script "$SCRIPT")
+fi
+"$BUILD/app/tavrin-news" --data-dir "$DATA" --resources resources "${BACKEND_ARGS[@]}" "${RUN_ARGS[@]}"
