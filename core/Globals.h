@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace tav::db {
+class Database;
+}
+namespace tav {
+class Image;
+}
+
 namespace tavrin {
 
 struct RGB {
@@ -223,6 +230,21 @@ struct Globals {
     std::shared_ptr<Stack> SCREEN_STACK_TOPIC;
     double NUM_ARTICLES_READ_THRESHOLD = 5;
     double ACTIVE_TAB = 0;
+
+    // --- local database (core/Database.h): the shared handle of "data.db",
+    // opened by initializeSQL; null until then and after closeSQL.
+    std::shared_ptr<tav::db::Database> db;
+
+    // --- accounts and profile sync (core/Accounts.h, core/ProfileSync.h,
+    // core/ScreenSwitch.h)
+    // The guest log lines kept for upload (number from 1 -> [time, action,
+    // story id]) and the upload queue of line numbers (priority, then first
+    // in first out); both emptied at every user switch.
+    nlohmann::json GUEST_LOG_LINES = nlohmann::json::object();
+    std::vector<std::pair<double, double>> UPLOAD_GUEST_ACTION_QUEUE;  // (priority, line)
+    bool TIMELINE_CACHE_LOADED = false;  // loadCachedTimeline ran this run
+    // The capture shown behind the article view while it is pulled down.
+    std::shared_ptr<tav::Image> pixellatedBackgroundRect;
 };
 
 extern Globals G;
