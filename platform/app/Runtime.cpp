@@ -131,8 +131,10 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     social::Facebook::setCurrent(&services_->facebook);
     audio::Audio::setCurrent(&services_->audio);
     applyCapabilities();
+    services_->native.statusBar().setHeight(device_->statusBarHeight());
     device_->setOrientationListener([this](const device::OrientationChange& c) {
         stage_->setContentSize(device_->contentWidth(), device_->contentHeight());
+        services_->native.statusBar().setHeight(device_->statusBarHeight());
         loop_->guard([&] {
             if (c.resized) input_->sendResize();
             input_->sendOrientation({device::orientationWord(c.to)});

@@ -248,6 +248,7 @@ TEST_F(DriverTest, SystemCommandsReachTheAppAndSuspendStopsTime) {
     EXPECT_GT(ticks, before);
     EXPECT_EQ(rt_->stage().contentWidth(), 568);
     EXPECT_EQ(rt_->stage().contentHeight(), 320);
+    EXPECT_EQ(rt_->native().statusBar().height(), 0) << "iPhones hide the status bar in landscape";
 
     std::vector<std::string> want = {"key back down", "key back up", "memory", "shake",
                                      "applicationSuspend", "applicationResume", "resize",
