@@ -69,13 +69,20 @@ double num(const std::string& s, const char* what, bool nonNegative = false) {
     return v;
 }
 
+// A duration; bounded so a typo cannot keep a run busy for days of frames.
+double duration(const std::string& s, double maxMs) {
+    double v = num(s, "MS", true);
+    if (v > maxMs) throw Fail{"MS must be at most " + std::to_string(static_cast<long long>(maxMs)) + ": '" + s + "'"};
+    return v;
+}
+
 Command parseWords(const std::vector<std::string>& w, const std::string& rest) {
     Command c;
     const std::string& op = w[0];
     if (op == "wait") {
         needArgs(w, 1, 1, "wait MS");
         c.cmd = Cmd::Wait;
-        c.nums = {num(w[1], "MS", true)};
+        c.nums = {duration(w[1], kMaxWaitMs)};
     } else if (op == "tap") {
         needArgs(w, 2, 2, "tap X Y");
         c.cmd = Cmd::Tap;
@@ -84,14 +91,14 @@ Command parseWords(const std::vector<std::string>& w, const std::string& rest) {
         needArgs(w, 4, 5, "drag X1 Y1 X2 Y2 [MS]");
         c.cmd = Cmd::Drag;
         c.nums = {num(w[1], "X1"), num(w[2], "Y1"), num(w[3], "X2"), num(w[4], "Y2"),
-                  w.size() > 5 ? num(w[5], "MS", true) : kDefaultDragMs};
+                  w.size() > 5 ? duration(w[5], kMaxGestureMs) : kDefaultDragMs};
     } else if (op == "swipe") {
         needArgs(w, 1, 2, "swipe left|right|up|down [MS]");
         if (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down")
             throw Fail{"unknown swipe direction '" + w[1] + "' (left, right, up, down)"};
         c.cmd = Cmd::Swipe;
         c.word = w[1];
-        c.nums = {w.size() > 2 ? num(w[2], "MS", true) : kDefaultSwipeMs};
+        c.nums = {w.size() > 2 ? duration(w[2], kMaxGestureMs) : kDefaultSwipeMs};
     } else if (op == "key") {
         needArgs(w, 1, 1, "key back");
         if (w[1] != "back") throw Fail{"unknown key '" + w[1] + "' (back)"};

@@ -43,6 +43,9 @@ struct ParsedScript {
 // Default durations when a script leaves them out.
 constexpr double kDefaultDragMs = 250;
 constexpr double kDefaultSwipeMs = 200;
+// Upper bounds: an hour of waiting, a minute of dragging.
+constexpr double kMaxWaitMs = 3600000;
+constexpr double kMaxGestureMs = 60000;
 
 // Parses one line (without its newline). Returns nullopt for a blank or
 // comment line with *err empty, and nullopt with *err set for a bad line.

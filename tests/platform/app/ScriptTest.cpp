@@ -17,6 +17,7 @@ TEST(ScriptParse, GoodLines) {
     const Good cases[] = {
         {"wait 500", Cmd::Wait, {500}, ""},
         {"wait 16.5", Cmd::Wait, {16.5}, ""},
+        {"wait 3600000", Cmd::Wait, {3600000}, ""},
         {"  tap 10 20.25  ", Cmd::Tap, {10, 20.25}, ""},
         {"tap -3 +4", Cmd::Tap, {-3, 4}, ""},
         {"drag 1 2 3 4", Cmd::Drag, {1, 2, 3, 4, kDefaultDragMs}, ""},
@@ -75,6 +76,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndProblem) {
         {"wait inf", "not a number"},
         {"wait 0x10", "not a number"},
         {"wait +-3", "not a number"},
+        {"wait 3600001", "MS must be at most 3600000"},
+        {"drag 1 2 3 4 60001", "MS must be at most 60000"},
+        {"swipe up 1e9", "MS must be at most 60000"},
         {"tap 10", "usage: tap X Y"},
         {"tap 1 2 3", "usage: tap X Y"},
         {"tap a b", "X is not a number"},
