@@ -173,7 +173,9 @@ TEST(LocalTimelineEntry, CopiesTheListedFieldsOnly) {
     for (const char* gone : {"rank", "why", "score", "match_score", "timeline_device", "backend_extra"})
         EXPECT_FALSE(e.contains(gone)) << gone;
     for (auto& f : localTimelineFields()) {
-        if (story.contains(f)) EXPECT_EQ(e[f], story[f]) << f;
+        if (story.contains(f)) {
+            EXPECT_EQ(e[f], story[f]) << f;
+        }
     }
     EXPECT_EQ(e["timeline_action"], "read");
     EXPECT_EQ(e["timeline_last_seen"], 1767225600);
