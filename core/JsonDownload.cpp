@@ -1,0 +1,44 @@
+#include "core/JsonDownload.h"
+
+#include "core/Backend.h"
+#include "core/Records.h"
+
+namespace tavrin {
+
+bool jsonHasShape(const std::string& bytes, JsonShape shape) {
+    auto value = parseReplyText(bytes);
+    if (!value) return false;
+    return shape == JsonShape::Object ? value->is_object() : value->is_array();
+}
+
+std::function<bool(const std::string&)> acceptJson(JsonShape shape, std::size_t minBytes) {
+    return [shape, minBytes](const std::string& bytes) { return bytes.size() >= minBytes && jsonHasShape(bytes, shape); };
+}
+
+tav::net::RequestId downloadJson(const JsonDownload& d, JsonDownloadListener listener) {
+    auto* http = backend();
+    if (!http || !tav::fs::FileSystem::validName(d.dir, d.fileName)) return 0;
+    tav::net::RequestParams params;
+    params.timeoutSeconds = d.timeoutSeconds;
+    params.responseFile = tav::net::ResponseFile{d.fileName, d.dir};
+    auto wanted = d.stillWanted;
+    auto check = acceptJson(d.shape, d.minBytes);
+    params.accept = [wanted, check](const std::string& bytes) {
+        if (wanted && !wanted()) return false;
+        return check(bytes);
+    };
+    auto name = d.fileName;
+    auto dir = d.dir;
+    return http->request(
+        d.url, "GET",
+        [listener = std::move(listener), wanted, name, dir](const tav::net::Completion& c) {
+            if (c.phase != "ended") return;
+            if (wanted && !wanted()) return;
+            bool ok = !c.isError && c.status == 200 && c.fileWritten && c.responseFile == name &&
+                      c.responseDir == dir;
+            if (listener) listener(ok, c);
+        },
+        std::move(params));
+}
+
+} // namespace tavrin
