@@ -33,6 +33,8 @@ struct DeviceInfo {
     double statusBarHeight = 24;
     std::string orientation = "portrait";
     bool readerSheet = false;              // can show the in-app reader-view sheet
+    std::string deviceName = "unknown";    // the user's name for the device
+    std::string osVersion;                 // the platform's operating-system version
 };
 
 // Seams to the platform, filled by the runtime; tests set what they need.
