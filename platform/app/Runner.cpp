@@ -4,6 +4,7 @@
 #include "platform/app/Runtime.h"
 #include "platform/app/ScriptDriver.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/native/TextField.h"
 
 #include <SDL.h>
@@ -145,7 +146,8 @@ private:
     void key(SDL_Keycode k) {
         bool typing = native::TextField::keyboardFocus() != nullptr;
         if (k == SDLK_ESCAPE) {
-            rt_.backKey();
+            // Unconsumed, the Android back key leaves the app.
+            if (!rt_.backKey() && rt_.device().profile().isAndroid()) quit_ = true;
             return;
         }
         if (typing) {

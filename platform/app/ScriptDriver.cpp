@@ -1,6 +1,7 @@
 #include "platform/app/ScriptDriver.h"
 
 #include "platform/app/Runtime.h"
+#include "platform/device/Device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,16 @@ bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
         break;
     }
     case Cmd::Key:
-        if (!rt_.backKey()) note(c, "back key not consumed by the app");
+        if (!rt_.backKey()) {
+            if (rt_.device().profile().isAndroid()) {
+                // Nobody took it: on Android the back key leaves the app.
+                note(c, "back key not consumed: the app exits");
+                rt_.exitApp();
+                if (quit) *quit = true;
+                break;
+            }
+            note(c, "back key not consumed by the app");
+        }
         rt_.stepFrame();
         break;
     case Cmd::Shake:

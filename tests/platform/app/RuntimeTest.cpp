@@ -256,6 +256,26 @@ TEST_F(DriverTest, SystemCommandsReachTheAppAndSuspendStopsTime) {
     EXPECT_EQ(events, want);
 }
 
+TEST(Driver, UnconsumedBackKeyLeavesTheAppOnAndroidOnly) {
+    for (const char* dev : {"android-phone", "iphone5"}) {
+        SCOPED_TRACE(dev);
+        RuntimeOptions o;
+        o.device = dev;
+        o.pangoText = false;
+        Runtime rt(o);
+        std::vector<std::string> sys;
+        rt.input().addSystemListener([&](const input::SystemEvent& e) { sys.push_back(e.type); });
+        app::ScriptDriver d(rt);
+        auto r = d.run(app::parseScript("key back\nwait 10\n"));
+        bool android = std::string(dev) == "android-phone";
+        EXPECT_EQ(r.quit, android);
+        EXPECT_EQ(sys, android ? std::vector<std::string>{"applicationExit"} : std::vector<std::string>{});
+        // Consumed, it leaves nobody.
+        rt.input().addKeyListener([](const input::KeyEvent&) { return true; });
+        EXPECT_FALSE(d.run(app::parseScript("key back\n")).quit);
+    }
+}
+
 TEST_F(DriverTest, ExitAndQuitStopTheScript) {
     int fired = 0;
     rt_->loop().setTimer(50, [&] { ++fired; });
