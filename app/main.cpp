@@ -1,11 +1,18 @@
 // tavrin-news: the app on a device profile, in a window or headless.
 // The app's start-up module registers its entry with tav::setAppEntry;
-// until it does, the stage stays empty.
+// a build without it runs an empty stage.
 #include "platform/app/Runner.h"
+
+#if TAVRIN_HAVE_APP
+#include "core/Install.h"
+#endif
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+#if TAVRIN_HAVE_APP
+    tavrin::installApp();
+#endif
     std::vector<std::string> args(argv, argv + argc);
     return tav::app::runMain(args, std::cout, std::cerr);
 }

@@ -28,6 +28,7 @@ const std::map<std::string, std::string>& defaults() {
         {kGeoBlacklistExtra, "1 Placeholder Street, Toronto, ON M5V 0A1, Canada"},
         {kSupportAddress, "support@tavrin-news.example"},
         {kMailDomain, "tavrin-news.example"},
+        {kAppWebAddress, "www.tavrin-news.example"},
         {kReachabilityPort, "80"},
     };
     return m;

@@ -21,6 +21,7 @@ inline constexpr const char* kShareHost = "share_host";
 inline constexpr const char* kGeoBlacklistExtra = "geo_blacklist_extra";
 inline constexpr const char* kSupportAddress = "support_address";
 inline constexpr const char* kMailDomain = "mail_domain";
+inline constexpr const char* kAppWebAddress = "app_web_address";  // the maker's address as written in texts
 inline constexpr const char* kDeviceAccountKey = "device_account_key";  // secret
 inline constexpr const char* kReportSalt = "report_salt";               // secret
 inline constexpr const char* kGeocodeKey = "geocode_key";               // secret
