@@ -1,0 +1,131 @@
+#pragma once
+// CoreFixture plus the services the tavrinutils prompts and reports reach:
+// a stage with tweens and input, a screen manager with recorder screens, the
+// native stand-ins, analytics, a device from a built-in profile, and an Http
+// over a FakeTransport installed as the app's backend. Message-bar lines
+// are recorded instead of drawn.
+
+#include "tests/core/CoreFixture.h"
+
+#include "core/Backend.h"
+#include "core/PlatformDevice.h"
+#include "core/Reports.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/anim/Tween.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Input.h"
+#include "platform/native/Native.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Http.h"
+#include "platform/screens/ScreenManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrin::test {
+
+struct Opened {
+    std::string screen;
+    nlohmann::json params;
+};
+
+struct MessageLine {
+    std::string text;
+    double seconds;
+    tav::NodePtr control;
+};
+
+// Records every entry into it (create and re-shows alike).
+class RecorderScreen : public tav::screens::Screen {
+public:
+    explicit RecorderScreen(std::vector<Opened>* log) : log_(log) {}
+    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), p.data}); }
+
+private:
+    std::vector<Opened>* log_;
+};
+
+class UtilsFixture : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        stage = tav::Stage::create(360, 640);
+        tav::Stage::setCurrent(stage.get());
+        tweens = std::make_unique<tav::anim::Tweens>(loop);
+        tav::anim::Tweens::setCurrent(tweens.get());
+        input = std::make_unique<tav::input::Dispatcher>(*stage, loop);
+        tav::input::Dispatcher::setCurrent(input.get());
+        screens = std::make_unique<tav::screens::ScreenManager>(*stage, loop, *tweens, input.get());
+        tav::screens::ScreenManager::setCurrent(screens.get());
+        native = std::make_unique<tav::native::Native>();
+        tav::native::Native::setCurrent(native.get());
+        tav::analytics::Analytics::setCurrent(&analytics);
+        transport = std::make_shared<tav::net::FakeTransport>(loop);
+        http = std::make_unique<tav::net::Http>(loop, transport);
+        setBackend(http.get());
+        tavrinutils::setReportMessageBar(
+            [this](const std::string& t, double s, tav::NodePtr c) { messages.push_back({t, s, std::move(c)}); });
+        for (const char* name : {"scene1", "scene9-settings", "scene8-webview", "scene13-physics-subject-selection",
+                                 "scene24-facebook-save"})
+            screens->registerScreen(name, [this] { return std::make_shared<RecorderScreen>(&opened); });
+        useDevice("android-phone");
+        screens->gotoScreen("scene1");
+        opened.clear();
+    }
+    void TearDown() override {
+        tavrinutils::setReportMessageBar(nullptr);
+        setBackend(nullptr);
+        http.reset();
+        tav::analytics::Analytics::setCurrent(nullptr);
+        tav::native::Native::setCurrent(nullptr);
+        tav::screens::ScreenManager::setCurrent(nullptr);
+        screens.reset();
+        tav::input::Dispatcher::setCurrent(nullptr);
+        input.reset();
+        tav::anim::Tweens::setCurrent(nullptr);
+        tweens.reset();
+        tav::device::Device::setCurrent(nullptr);
+        tav::Stage::setCurrent(nullptr);
+        stage.reset();
+        CoreFixture::TearDown();
+    }
+
+    // Installs the device of a built-in profile and detects it.
+    void useDevice(const std::string& profileId) {
+        dev = tav::device::Device::create(profileId);
+        ASSERT_TRUE(dev) << profileId;
+        tav::device::Device::setCurrent(dev.get());
+        hooks().deviceInfo = [this] { return deviceInfoFrom(*dev); };
+        detectDevice();
+    }
+
+    // Analytics events as "category/action".
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const auto& h : analytics.hits())
+            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
+        return out;
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& [text, fatal] : recordedAnalyticsErrors()) out.push_back(text);
+        return out;
+    }
+
+    std::shared_ptr<tav::Stage> stage;
+    std::unique_ptr<tav::anim::Tweens> tweens;
+    std::unique_ptr<tav::input::Dispatcher> input;
+    std::unique_ptr<tav::screens::ScreenManager> screens;
+    std::unique_ptr<tav::native::Native> native;
+    tav::analytics::Analytics analytics;
+    std::shared_ptr<tav::net::FakeTransport> transport;
+    std::unique_ptr<tav::net::Http> http;
+    std::unique_ptr<tav::device::Device> dev;
+    std::vector<Opened> opened;
+    std::vector<MessageLine> messages;
+};
+
+} // namespace tavrin::test
