@@ -231,7 +231,7 @@ std::string deviceAccountEmail() {
         local += cleanString(G.DEVICE_SUBTYPE + "-", std::string("model-"));
     } else if (!d.model.empty()) {
         local += cleanString(d.model + "-", std::string("model-"));
-        if (!d.hardwareId.empty()) local += cleanString(d.hardwareId + "-", std::string("arch-"));
+        if (!d.architecture.empty()) local += cleanString(d.architecture + "-", std::string("arch-"));
     }
     if (!d.osVersion.empty()) local += cleanString(d.osVersion + "-", std::string("version-"));
     local += "v" + percentEncode(formatNumber(G.APP_VERSION));
@@ -250,7 +250,7 @@ tav::net::FormFields deviceAccountForm() {
     add("os", G.DEVICE_TYPE);
     add("version", d.osVersion);
     add("model", d.model);
-    add("cpu", d.hardwareId);
+    add("cpu", d.architecture);
     add("build", formatNumber(G.APP_VERSION));
     if (G.DEVICE_TYPE == "android" && d.density > 0) {
         add("dpi", formatNumber(d.density));

@@ -35,6 +35,7 @@ struct DeviceInfo {
     bool readerSheet = false;              // can show the in-app reader-view sheet
     std::string deviceName = "unknown";    // the user's name for the device
     std::string osVersion;                 // the platform's operating-system version
+    std::string architecture;              // the platform's architecture text
 };
 
 // Seams to the platform, filled by the runtime; tests set what they need.

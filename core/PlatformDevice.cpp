@@ -16,6 +16,9 @@ DeviceInfo deviceInfoFrom(const tav::device::Profile& p) {
     d.statusBarHeight = p.statusBarPortrait;
     d.orientation = "portrait";
     d.readerSheet = p.capabilities.readerSheet;
+    d.deviceName = p.deviceName.empty() ? "unknown" : p.deviceName;
+    d.osVersion = p.platformVersion;
+    d.architecture = p.architecture;
     return d;
 }
 
