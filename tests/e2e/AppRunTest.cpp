@@ -62,7 +62,7 @@ protected:
     // The program with the sanitizers' known system-library leaks ignored.
     std::string program() const {
         return std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR + "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " +
-               TAVRIN_NEWS_BIN;
+               TAVRIN_NEWS_BIN + " --resources " + TAVRIN_SOURCE_DIR + "/resources";
     }
     sfs::path dir_;
 };
@@ -99,7 +99,7 @@ TEST_F(AppRun, BadScriptLineStopsBeforeAnythingRuns) {
 }
 
 TEST_F(AppRun, BadArgumentsAndNoDisplayAreExplained) {
-    auto r = shell(program() + " --device nokia");
+    auto r = shell(program() + " --device nokia --data-dir " + file("data"));
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("unknown device 'nokia'"), std::string::npos) << r.output;
 
