@@ -99,12 +99,6 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     }
     loop_ = std::make_unique<Loop>(*clock_);
     Loop::setCurrent(loop_.get());
-    loop_->setUncaughtErrorListener([this](const UncaughtError& e) {
-        ++uncaught_;
-        std::cerr << "uncaught error: " << e.message << "\n";
-        if (!e.trace.empty()) std::cerr << e.trace << "\n";
-        return false;
-    });
 
     pixelScale_ = device_->scale();
     stage_ = Stage::create(device_->contentWidth(), device_->contentHeight());

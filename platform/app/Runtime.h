@@ -181,8 +181,9 @@ public:
     // content point, into `target` (resized to fit).
     void renderFrame(Bitmap& target, double pixelScale);
 
-    // Uncaught errors seen by the runtime's default listener.
-    std::size_t uncaughtErrors() const { return uncaught_; }
+    // Exceptions that escaped the entry or a callback so far (the loop
+    // prints those that no listener handled).
+    std::size_t uncaughtErrors() const { return loop_->uncaughtCount(); }
 
 private:
     struct Services;
@@ -201,7 +202,6 @@ private:
     std::unique_ptr<Services> services_;
     double pixelScale_ = 1;
     bool started_ = false;
-    std::size_t uncaught_ = 0;
 };
 
 } // namespace tav
