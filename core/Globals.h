@@ -220,6 +220,16 @@ struct Globals {
     double LAST_RECORDED_TRUNCATED_LAT = -999, LAST_RECORDED_TRUNCATED_LON = -999;
     std::string LAST_RECORDED_FORMATTED_LOCATION;
 
+    // --- topics and location (core/Topics.h, core/Proposed.h, core/Location.h):
+    // the state those modules keep between calls, here so that every reset
+    // starts them clean.
+    bool TOPICS_REDRAW_REQUIRED = false;        // set by follow and unfollow, cleared by "redraw complete"
+    std::vector<std::string> PROPOSED_PENDING;  // suggested topics not shown yet
+    bool LOCATION_SERVICE_ACTIVE = false;
+    bool LOCATION_ANSWER_ARRIVED = false;       // a location answer came since the last start
+    int LOCATION_LISTENER_ID = 0;               // the platform listener of the running start; 0: none
+    std::uint64_t LOCATION_WATCHDOG_TIMER = 0;  // the Android time-out timer of that start; 0: none
+
     // --- lifecycle
     std::optional<double> MIN_APP_VERSION_SUGGESTED;
     std::optional<double> APP_SUSPENDED_TIME;

@@ -1,0 +1,38 @@
+#pragma once
+// Suggested topics: the backend's `proposed_subjects` that this device has
+// not shown yet. The pending list (G.PROPOSED_PENDING) is replaced after
+// every profile load and shrinks by up to five names at every showing; the
+// shown names are recorded in the table `proposed` of "data.db", so they are
+// never proposed again here. The preference "last_shown_time" holds the
+// time (seconds) of the last showing; suggestions wait 300 s after it.
+
+#include "core/Records.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavrin::tavrinutils {
+
+// From a list of topic names (anything else does nothing): the names the
+// table `proposed` does not hold, in order; the whole list when the lookup
+// finds none of them or fails. The given list is never changed.
+void updateProposed(const Json& list);
+// Pending and more than 300 s after the last showing (or never shown).
+bool canShowProposed();
+// Pending at all.
+bool canShowProposedNoTimeLimit();
+// Shows up to five pending topics on "scene10-proposed" (removed first and
+// opened with `source` and `previousScene`), records them as shown and
+// stamps "last_shown_time". Modes choose the transition: "animate"
+// (SCENE_FORWARD_EFFECT over SCROLL_SPEED), "animate from top" ("crossFade",
+// 200 ms), anything else ("fade", 200 ms). With nothing pending and `warn`
+// the message bar says so; the screen still opens, with an empty list.
+bool showProposed(const std::string& mode, bool warn = false,
+                  const std::optional<std::string>& previousScreen = std::nullopt);
+
+// Where showProposed's message goes (text, seconds): the message bar, once
+// the runtime installs it; nowhere until then.
+void setProposedMessageBar(std::function<void(const std::string& text, double seconds)> fn);
+
+} // namespace tavrin::tavrinutils

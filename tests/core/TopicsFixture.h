@@ -1,0 +1,160 @@
+#pragma once
+// CoreFixture plus what the topic, suggestion and location code reaches: an
+// Http over a FakeTransport as the app's backend, analytics, a screen
+// manager whose screens record their entries, the location stand-in, the
+// home screen's location hooks recorded as calls, and the packaged topic
+// files copied into the resource directory.
+
+#include "tests/core/CoreFixture.h"
+
+#include "core/Backend.h"
+#include "core/Database.h"
+#include "core/Hooks.h"
+#include "core/Proposed.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Stage.h"
+#include "platform/location/Location.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Http.h"
+#include "platform/screens/ScreenManager.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrin::test {
+
+struct Entry {
+    std::string screen;
+    nlohmann::json params;
+};
+
+class EntryScreen : public tav::screens::Screen {
+public:
+    EntryScreen(std::vector<Entry>* log, int* creates) : log_(log), creates_(creates) {}
+    void create(const tav::screens::Params&) override { ++*creates_; }
+    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), p.data}); }
+
+private:
+    std::vector<Entry>* log_;
+    int* creates_;
+};
+
+struct LocationHookCall {
+    std::optional<std::string> message, analyticsText;
+    bool operator==(const LocationHookCall&) const = default;
+};
+
+class TopicsFixture : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        stage = tav::Stage::create(320, 480);
+        tav::Stage::setCurrent(stage.get());
+        tweens = std::make_unique<tav::anim::Tweens>(loop);
+        tav::anim::Tweens::setCurrent(tweens.get());
+        screens = std::make_unique<tav::screens::ScreenManager>(*stage, loop, *tweens);
+        tav::screens::ScreenManager::setCurrent(screens.get());
+        for (const char* name : {"scene1", "scene2", "scene9-settings", "scene10-proposed"})
+            screens->registerScreen(name, [this] { return std::make_shared<EntryScreen>(&entries, &creates); });
+        tav::analytics::Analytics::setCurrent(&analytics);
+        tav::location::Location::setCurrent(&location);
+        transport = std::make_shared<tav::net::FakeTransport>(loop);
+        http = std::make_unique<tav::net::Http>(loop, transport);
+        setBackend(http.get());
+        apphooks::clear();
+        tavrinutils::setProposedMessageBar([this](const std::string& t, double s) { messages.push_back({t, s}); });
+        copyResource("txt/subjects.json");
+        copyResource("txt/initial_signup_topics_full.json");
+    }
+    void TearDown() override {
+        tavrinutils::setProposedMessageBar(nullptr);
+        apphooks::clear();
+        closeSQL();
+        setBackend(nullptr);
+        http.reset();
+        tav::location::Location::setCurrent(nullptr);
+        tav::analytics::Analytics::setCurrent(nullptr);
+        tav::screens::ScreenManager::setCurrent(nullptr);
+        screens.reset();
+        tav::anim::Tweens::setCurrent(nullptr);
+        tweens.reset();
+        tav::Stage::setCurrent(nullptr);
+        stage.reset();
+        CoreFixture::TearDown();
+    }
+
+    void copyResource(const std::string& rel) {
+        auto to = root / "res" / rel;
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(TAVRIN_SOURCE_DIR) / "resources" / rel, to,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void recordLocationHooks() {
+        apphooks::registerHook(apphooks::kLocationErrorCallback,
+                               apphooks::LocationErrorHook([this](const std::optional<std::string>& m,
+                                                                  const std::optional<std::string>& a) {
+                                   locationErrors.push_back({m, a});
+                               }));
+        apphooks::registerHook(apphooks::kRenderLocalNewsAfterDownload,
+                               apphooks::PlainHook([this] { ++localNewsRenders; }));
+    }
+
+    std::vector<const tav::net::FakeRequest*> sent(const std::string& urlPrefix) const {
+        return transport->matching(urlPrefix);
+    }
+    bool errorSent(const std::string& text) const {
+        for (auto& [t, fatal] : recordedAnalyticsErrors())
+            if (t == text) return true;
+        return false;
+    }
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const auto& h : analytics.hits())
+            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
+        return out;
+    }
+    // Answers the newest pending request whose url starts with the prefix.
+    bool answer(const std::string& urlPrefix, int status, const std::string& body) {
+        auto reqs = sent(urlPrefix);
+        for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
+            if ((*it)->state == tav::net::FakeRequest::State::Pending) {
+                bool ok = transport->respond((*it)->id, status, body);
+                loop.advance(20);
+                return ok;
+            }
+        return false;
+    }
+    bool failLast(const std::string& urlPrefix) {
+        auto reqs = sent(urlPrefix);
+        if (reqs.empty()) return false;
+        bool ok = transport->fail(reqs.back()->id);
+        loop.advance(20);
+        return ok;
+    }
+    std::optional<std::string> pref(const std::string& key) const {
+        std::ifstream in(docPath(key + ".pref"));
+        if (!in) return std::nullopt;
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+    std::shared_ptr<tav::Stage> stage;
+    std::unique_ptr<tav::anim::Tweens> tweens;
+    std::unique_ptr<tav::screens::ScreenManager> screens;
+    tav::analytics::Analytics analytics;
+    tav::location::Location location;
+    std::shared_ptr<tav::net::FakeTransport> transport;
+    std::unique_ptr<tav::net::Http> http;
+    std::vector<Entry> entries;
+    int creates = 0;
+    std::vector<std::pair<std::string, double>> messages;
+    std::vector<LocationHookCall> locationErrors;
+    int localNewsRenders = 0;
+};
+
+} // namespace tavrin::test
