@@ -21,6 +21,7 @@
 #include "platform/net/Http.h"
 #include "platform/screens/ScreenManager.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,14 +39,17 @@ struct MessageLine {
     tav::NodePtr control;
 };
 
-// Records every entry into it (create and re-shows alike).
+// Records every entry into it (first and later shows alike) and counts its
+// builds.
 class RecorderScreen : public tav::screens::Screen {
 public:
-    explicit RecorderScreen(std::vector<Opened>* log) : log_(log) {}
+    RecorderScreen(std::vector<Opened>* log, std::map<std::string, int>* builds) : log_(log), builds_(builds) {}
+    void create(const tav::screens::Params&) override { ++(*builds_)[name()]; }
     void willShow(const tav::screens::Params& p) override { log_->push_back({name(), p.data}); }
 
 private:
     std::vector<Opened>* log_;
+    std::map<std::string, int>* builds_;
 };
 
 class UtilsFixture : public CoreFixture {
@@ -70,7 +74,7 @@ protected:
             [this](const std::string& t, double s, tav::NodePtr c) { messages.push_back({t, s, std::move(c)}); });
         for (const char* name : {"scene1", "scene9-settings", "scene8-webview", "scene13-physics-subject-selection",
                                  "scene24-facebook-save"})
-            screens->registerScreen(name, [this] { return std::make_shared<RecorderScreen>(&opened); });
+            screens->registerScreen(name, [this] { return std::make_shared<RecorderScreen>(&opened, &builds); });
         useDevice("android-phone");
         screens->gotoScreen("scene1");
         opened.clear();
@@ -125,6 +129,7 @@ protected:
     std::unique_ptr<tav::net::Http> http;
     std::unique_ptr<tav::device::Device> dev;
     std::vector<Opened> opened;
+    std::map<std::string, int> builds;
     std::vector<MessageLine> messages;
 };
 
