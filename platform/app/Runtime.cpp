@@ -370,6 +370,13 @@ nlohmann::json Runtime::dumpTree() const {
     j["previousScreen"] = sm.previousScreen();
     j["overlay"] = sm.overlay();
     j["missingScreens"] = sm.missingRequests();
+    auto& bar = services_->native.statusBar();
+    j["statusBar"] = {{"style", bar.style()}, {"height", bar.height()}};
+    if (auto* f = native::TextField::keyboardFocus()) {
+        j["keyboardFocus"] = {{"name", f->name()}, {"text", f->text()}};
+    } else {
+        j["keyboardFocus"] = nullptr;
+    }
     if (auto* a = services_->native.alerts().current()) {
         j["alert"] = {{"title", a->title}, {"message", a->message}, {"buttons", a->buttons}};
     } else {

@@ -171,7 +171,9 @@ public:
 
     // --- looking at it ------------------------------------------------------
     // The display tree: kind, name, x, y, width, height, alpha, visible,
-    // bounds (content points), text / path, children; plus the screen.
+    // bounds (content points), text / path, children; plus the current,
+    // previous and missing screens, the open alert, the status bar and the
+    // text field with the keyboard focus.
     nlohmann::json dumpTree() const;
     bool dumpToFile(const std::string& path, std::string* err) const;
     // The whole stage at device pixels, background included, into a PNG of

@@ -316,6 +316,8 @@ TEST_F(DriverTest, DumpWritesTheTreeWithTheScreenItsNodesAndMissingScreens) {
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["screen"], "scene-cards");
     EXPECT_EQ(j["missingScreens"], nlohmann::json::array({"scene-nowhere"}));
+    EXPECT_EQ(j["alert"], nullptr);
+    EXPECT_EQ(j["keyboardFocus"], nullptr);
     // Find the text wherever it sits.
     std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) -> const nlohmann::json* {
         if (n.value("name", "") == "headline") return &n;
@@ -349,6 +351,8 @@ TEST_F(DriverTest, AlertAnswersTheShownAlertAndFailsWhenThereIsNone) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "script line 2: alert: no alert is shown");
     alerts.show("Three", "", {"OK"}, cb);
+    auto j = rt_->dumpTree();
+    EXPECT_EQ(j["alert"]["title"], "Three");
     r = run("alert 3\n");
     EXPECT_EQ(r.error, "script line 1: alert: the alert has no button 3");
 }
