@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class Image;
 }
 
 namespace tavrin {
+
+class BootAnimation;
 
 struct RGB {
     double r = 0, g = 0, b = 0;
@@ -234,6 +237,24 @@ struct Globals {
     std::optional<double> MIN_APP_VERSION_SUGGESTED;
     std::optional<double> APP_SUSPENDED_TIME;
     bool RESUME_FROM_SUSPEND = false;
+
+    // --- start-up, splash, crash reporter, version policy (core/Main.h,
+    // core/BootAnimation.h, core/CrashReporter.h, core/VersionPolicy.h)
+    // Last start-up step reached; the crash record's screen until one exists.
+    std::string bootStage = "initialBoot";
+    // Set once: after start-up opened the first screen, or by the watchdog.
+    bool firstScreenChosen = false;
+    // Loop ms taken right after the launch summary was armed.
+    std::optional<double> launchSummaryTime;
+    // The boot splash while it is shown.
+    std::shared_ptr<BootAnimation> loadScreenAnimation;
+    // Crash posts of this run: one per (type, first message line, first
+    // trace line), at most kMaxCrashPosts; the handler never re-enters.
+    std::set<std::string> crashPostsSent;
+    int crashPostCount = 0;
+    bool inCrashHandler = false;
+    // The last decoded version policy (null until one arrived).
+    nlohmann::json versionPolicy;
 
     // --- screens
     std::shared_ptr<Stack> SCREEN_STACK;

@@ -30,6 +30,8 @@ const std::map<std::string, std::string>& defaults() {
         {kMailDomain, "tavrin-news.example"},
         {kAppWebAddress, "www.tavrin-news.example"},
         {kReachabilityPort, "80"},
+        {kReachabilityHost, "api.tavrin-news.example"},
+        {kReachabilityFallbackHost, "www.tavrin-news.example"},
     };
     return m;
 }

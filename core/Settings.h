@@ -26,6 +26,11 @@ inline constexpr const char* kDeviceAccountKey = "device_account_key";  // secre
 inline constexpr const char* kReportSalt = "report_salt";               // secret
 inline constexpr const char* kGeocodeKey = "geocode_key";               // secret
 inline constexpr const char* kReachabilityPort = "reachability_port";
+// The network banner's probe hosts: the first is also the host whose
+// reachability the platform reports; the second is tried when the first
+// cannot be reached.
+inline constexpr const char* kReachabilityHost = "reachability_host";
+inline constexpr const char* kReachabilityFallbackHost = "reachability_fallback_host";
 
 std::string get(const std::string& key);
 std::optional<std::string> find(const std::string& key);
