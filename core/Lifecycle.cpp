@@ -1,0 +1,120 @@
+#include "core/Lifecycle.h"
+
+#include "core/AppServices.h"
+#include "core/CacheFiles.h"
+#include "core/Device.h"
+#include "core/FileUtil.h"
+#include "core/Globals.h"
+#include "core/Preferences.h"
+#include "core/Startup.h"
+
+#include "platform/text/Number.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+void sweepCaches() { sweepCacheDirectory(Dir::Caches, G.IMAGE_CACHE_MAX_SIZE_BYTES); }
+
+void reclaim() {
+    if (auto& f = services().reclaimMemory) f();
+}
+
+void incrementBootCounter() {
+    if (G.BOOT_COUNTER.empty()) {
+        analyticsError("unable to increment boot counter", false);
+        return;
+    }
+    auto n = tav::text::parseNumber(G.BOOT_COUNTER);
+    bool whole = n && *n == static_cast<double>(static_cast<long long>(*n));
+    G.BOOT_COUNTER = whole ? tav::text::formatNumber(*n + 1) : "1";
+    savePreference("boot_counter", G.BOOT_COUNTER);
+}
+
+// Screens that a rebuild of the home screen must not replace: the user is in
+// the middle of something there.
+bool rebuildBlockedBy(const std::string& screen) {
+    return screen == "scene18-error" || screen == "scene21-sync" || screen == "scene25-facebook-load";
+}
+
+void onSuspend() {
+    const double now = nowSeconds();
+    if (tavrinutils::getProcessCacheOnExit()) {
+        reclaim();
+        if (!(G.APP_SUSPENDED_TIME && now - *G.APP_SUSPENDED_TIME < kSuspendSweepThrottleSeconds)) sweepCaches();
+    }
+    G.APP_SUSPENDED_TIME = now;
+}
+
+void onResume() {
+    auto& s = services();
+    if (s.initializeSQL) s.initializeSQL();
+    tavrinutils::setProcessCacheOnExit(true);
+    if (G.GUEST_INITIAL_STARTUP) {
+        analyticsEvent("User", "resume from sleep at guest embark");
+        return;
+    }
+    if (!G.APP_SUSPENDED_TIME) return;
+    const double asleep = nowSeconds() - *G.APP_SUSPENDED_TIME;
+    const bool embarked = G.EMBARK_PROCESS_COMPLETE == "complete";
+    if (asleep >= kResumeDownloadSeconds && G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty() && embarked) {
+        if (s.downloadUserJsonProfile) s.downloadUserJsonProfile(G.USER_NAME, false);
+        if (s.downloadUserJsonTimeline) s.downloadUserJsonTimeline(G.USER_NAME);
+    }
+    if (asleep > kResumeRefreshSeconds) incrementBootCounter();
+    if (asleep > kResumeRefreshSeconds && embarked && G.REFRESH_ON_RESUME != "no refresh") {
+        G.RESUME_FROM_SUSPEND = true;
+        tavrinutils::setStatusBarColor("normal");
+        analyticsEvent("User", "resume from sleep with refresh");
+        std::string shown = s.currentScreen ? s.currentScreen() : std::string();
+        if (!rebuildBlockedBy(shown) && s.gotoScreen) s.gotoScreen("scene1", "fade", 0, {});
+    } else {
+        analyticsEvent("User", "resume from sleep without refresh");
+    }
+}
+
+void onExit() {
+    if (auto& close = services().closeSQL) close();
+    sweepCaches();
+    purgeTemporaryFiles();
+}
+
+} // namespace
+
+void handleSystemEvent(const std::string& type) {
+    if (type == "applicationExit") onExit();
+    else if (type == "applicationSuspend") onSuspend();
+    else if (type == "applicationResume") onResume();
+    // "applicationStart" and "applicationOpen": nothing to do.
+}
+
+void handleLowMemoryWarning() {
+    reclaim();
+    analyticsError("low memory warning", false);
+    auto& s = services();
+    const std::string shown = s.currentScreen ? s.currentScreen() : std::string();
+    for (const char* name : {"scene19-embark", "scene23-dialogbox", "scene24-facebook-save", "scene25-facebook-load",
+                             "scene2a"}) {
+        if (shown == name) continue;
+        // A screen the back stack returns to keeps its state.
+        if (G.SCREEN_STACK) {
+            const auto& names = G.SCREEN_STACK->list();
+            if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        }
+        if (s.removeScreen) s.removeScreen(name);
+    }
+}
+
+void handleResize() {
+    tavrinutils::setStatusBarColor("orientation change");
+    analyticsEvent("Orientation", tavrinutils::isLandscapeOrientation() ? "switch to landscape" : "switch to portrait");
+    if (auto& clear = services().clearMessageBar) clear();
+}
+
+void purgeTemporaryFiles() {
+    for (const auto& name : files::list(Dir::Temporary)) deleteCachedFile(name, Dir::Temporary);
+}
+
+} // namespace tavrin

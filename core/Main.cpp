@@ -1,0 +1,194 @@
+#include "core/Main.h"
+
+#include "core/AppServices.h"
+#include "core/BootAnimation.h"
+#include "core/Constants.h"
+#include "core/CrashReporter.h"
+#include "core/Device.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Lifecycle.h"
+#include "core/Preferences.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/VersionPolicy.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Loop.h"
+#include "platform/text/Encoding.h"
+#include "platform/text/Number.h"
+
+namespace tavrin::main {
+
+namespace {
+
+void arm(double ms, std::function<void()> fn) {
+    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
+}
+
+struct Registered {
+    tav::input::Dispatcher* dispatcher = nullptr;
+    std::vector<int> ids;
+};
+Registered& registered() {
+    static Registered r;
+    return r;
+}
+
+void showSplash() {
+    if (G.loadScreenAnimation) G.loadScreenAnimation->remove();
+    G.loadScreenAnimation = BootAnimation::create();
+}
+
+void chooseFirstScreen() {
+    auto& s = services();
+    const bool onboarding = (G.EMBARK_PROCESS_COMPLETE.empty() || G.EMBARK_PROCESS_COMPLETE == "not complete") &&
+                            G.USER_LOGGED_IN != "user logged in";
+    if (onboarding) {
+        if (s.gotoScreen) s.gotoScreen("scene19-embark", "fade", 0, {});
+    } else {
+        if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
+        tav::screens::Params params;
+        params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
+        if (s.gotoScreen) s.gotoScreen("scene1", "fade", 0, params);
+    }
+    // Only once the call returned: an error inside it leaves the recovery
+    // to the watchdog.
+    G.firstScreenChosen = true;
+}
+
+} // namespace
+
+void registerPlatformListeners() {
+    if (auto* loop = tav::Loop::current()) {
+        loop->setUncaughtErrorListener([](const tav::UncaughtError& e) {
+            return handleSystemErrors(e.message.empty() ? std::nullopt : std::optional<std::string>(e.message),
+                                      e.trace.empty() ? std::nullopt : std::optional<std::string>(e.trace));
+        });
+    }
+    auto* d = tav::input::Dispatcher::current();
+    auto& reg = registered();
+    if (reg.dispatcher == d && d)
+        for (int id : reg.ids) d->removeListener(id);
+    reg.ids.clear();
+    reg.dispatcher = d;
+    if (!d) return;
+    reg.ids.push_back(d->addSystemListener([](const tav::input::SystemEvent& e) { handleSystemEvent(e.type); }));
+    reg.ids.push_back(d->addMemoryWarningListener([] { handleLowMemoryWarning(); }));
+    reg.ids.push_back(d->addResizeListener([] { handleResize(); }));
+}
+
+std::string launchSummaryUrl() {
+    using tav::text::percentEncode;
+    std::string url = G.BACKEND_REQUEST_SUMMARY + percentEncode(G.USER_NAME) + "&type=launch&build=" +
+                      percentEncode(tav::text::formatNumber(G.APP_VERSION));
+    const PlatformFacts f = platformFacts();
+    auto add = [&](const char* key, const std::string& value) {
+        if (!value.empty()) url += std::string("&") + key + "=" + percentEncode(value);
+    };
+    add("os", G.DEVICE_TYPE);
+    add("version", f.platformVersion);
+    add("model", f.model);
+    add("cpu", f.architecture);
+    add("crash_counter", G.CRASH_COUNTER);
+    add("boot_counter", G.BOOT_COUNTER);
+    add("location_permitted", G.DEVICE_LOCATION_PERMITTED);
+    return url;
+}
+
+void requestLaunchSummary() {
+    if (G.USER_NAME.empty()) return;
+    auto* http = startupHttp();
+    if (!http) return;
+    tav::net::RequestParams params;
+    params.timeoutSeconds = 6;
+    params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
+    http->request(launchSummaryUrl(), "GET",
+                  [](const tav::net::Completion& c) {
+                      apphooks::callCompletion(apphooks::kJsonForcePrependItemsToTab1, c);
+                  },
+                  std::move(params));
+}
+
+void startAnalytics() {
+    auto* a = tav::analytics::Analytics::current();
+    if (a) {
+        tav::analytics::Config c;
+        c.productionId = G.GOOGLE_ANALYTICS_APP_ID;
+        c.testId = G.GOOGLE_ANALYTICS_TESTING_ID;
+        c.appName = G.GOOGLE_ANALYTICS_APP_NAME;
+        c.appVersion = tav::text::formatNumber(G.APP_VERSION);
+        c.clientId = G.RANDOM_ANALYTICS_ID;
+        c.debug = false;
+        c.dimensions = {G.DEVICE_LOCATION_PERMITTED,
+                        G.USER_LOGGED_IN,
+                        tav::text::formatNumber(G.MAGIC_SLIDER_SETTING),
+                        G.PULL_DOWN_HOT_NEWS_PREF,
+                        G.USER_PROFILE_SUBJECT_COUNT,
+                        G.CACHE_DIRECTORY_SIZE,
+                        G.DEVICE_SUBTYPE,
+                        G.BOOT_COUNTER,
+                        G.FACEBOOK_LOGGED_IN,
+                        tav::text::formatNumber(G.NUM_ARTICLES_READ),
+                        G.LAST_RECORDED_FORMATTED_LOCATION.empty() ? std::string("no location")
+                                                                   : G.LAST_RECORDED_FORMATTED_LOCATION,
+                        G.CRASH_COUNTER};
+        a->init(c);
+    }
+    if (G.APP_IS_BOOTING)
+        arm(10, [] { analyticsTiming(nowMs(), "Startup", "Startup summary requested", 1); });
+}
+
+void endBootAnimation() {
+    arm(kSplashEndDelayMs, [] {
+        if (G.loadScreenAnimation) {
+            G.loadScreenAnimation->remove();
+            G.loadScreenAnimation.reset();
+        }
+        if (G.firstScreenChosen) return;
+        G.firstScreenChosen = true;
+        snackbox("Recovering from boot error", 2.5);
+        analyticsError("recovering from boot error", true);
+        tav::screens::Params params;
+        params.set("mode", "embark");
+        if (auto& go = services().gotoScreen) go("scene1", "fade", 0, params);
+    });
+}
+
+void run() {
+    auto& s = services();
+    registerPlatformListeners();                         // 1
+    arm(kWatchdogMs, [] { endBootAnimation(); });        // 2
+    setGlobalConstants();                                // 3
+    G.bootStage = "constants set";
+    G.USER_NAME = getPreference("user_name").value_or("");  // 4
+    arm(1, [] { requestLaunchSummary(); });              // 5
+    G.launchSummaryTime = nowMs();                       // 6
+    G.bootStage = "summary requested";
+    setDefaultVariablesWhenSwitchingUsers("boot");       // 7
+    createScreenStacks();                                // 8
+    detectDevice();                                      // 9
+    setDefaultVariablesOnBoot();                         // 10
+    loadThemeColors();                                   // 11
+    G.bootStage = "defaults set";
+    arm(1, [] { showSplash(); });                        // 12
+    if (s.initializeSQL) s.initializeSQL();              // 13
+    G.bootStage = "sql initialized";
+    arm(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
+    if (s.armPeriodicProfileRefresh) s.armPeriodicProfileRefresh();  // 15
+    if (G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
+        s.loadStoredUserProfile();
+    G.bootStage = "user profile loaded";
+    if (G.USER_LOGGED_IN == "guest" && s.guestLocalStorageMasterController)  // 17
+        s.guestLocalStorageMasterController("load");
+    startAnalytics();                                    // 18
+    tavrinutils::setStatusBarColor("boot");              // 19
+    tavrinutils::updateOrientationTime();
+    if (G.JOURNO_MODE == "active")                       // 20
+        arm(1500, [] { snackbox("Journalist mode active", 1); });
+    G.bootStage = "main end";                            // 21
+    chooseFirstScreen();                                 // 22
+}
+
+} // namespace tavrin::main

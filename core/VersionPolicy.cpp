@@ -1,0 +1,123 @@
+#include "core/VersionPolicy.h"
+
+#include "core/AppServices.h"
+#include "core/Globals.h"
+#include "core/Preferences.h"
+#include "core/Startup.h"
+
+#include "platform/native/Native.h"
+#include "platform/text/Number.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavrin {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<double> numberField(const Json& policy, const char* key) {
+    auto it = policy.find(key);
+    if (it == policy.end()) return std::nullopt;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_string()) return tav::text::parseNumber(it->get<std::string>());
+    return std::nullopt;
+}
+
+std::optional<std::string> textField(const Json& policy, const char* key) {
+    auto it = policy.find(key);
+    if (it == policy.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+void updatePreference(const std::optional<std::string>& value, std::string& global, const char* key) {
+    if (!value || *value == global) return;
+    global = *value;
+    savePreference(key, global);
+}
+
+} // namespace
+
+void requestVersionPolicy() {
+    auto* http = startupHttp();
+    if (!http || G.VERSION_REQUEST_LOOKUP.empty()) return;
+    http->request(G.VERSION_REQUEST_LOOKUP, "GET", [](const tav::net::Completion& c) {
+        handleVersionPolicyReply(c.isError || c.status < 200 || c.status > 299, c.response);
+    });
+}
+
+void handleVersionPolicyReply(bool isError, const std::string& reply) {
+    if (isError) {
+        analyticsError("unable to download version policy", false);
+        return;
+    }
+    Json policy = Json::parse(reply, nullptr, false);
+    if (policy.is_discarded() || !policy.is_object()) {
+        analyticsError("unable to decode version policy", false);
+        return;
+    }
+    G.versionPolicy = policy;
+
+    const auto limit = numberField(policy, "limitVersion");
+    const auto limitText = textField(policy, "limitString");
+    if (limit && limitText && G.APP_VERSION < *limit) {
+        analyticsEventNumber("System", "upgrade required", *limit);
+        std::string shown = services().currentScreen ? services().currentScreen() : std::string();
+        if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string("scene1") : shown);
+        if (services().removeScreen) services().removeScreen("scene18-error");
+        tav::screens::Params params;
+        params.set("alertType", "upgrade required");
+        params.set("alertText", *limitText);
+        auto link = textField(policy, G.DEVICE_TYPE == "android" ? "upgradeLinkAndroid" : "upgradeLinkApple");
+        if (link && !link->empty()) params.set("alertLink", *link);
+        if (services().gotoScreen) services().gotoScreen("scene18-error", "crossFade", G.SCENE_FADE_SPEED, params);
+        return;
+    }
+
+    const auto warn = numberField(policy, "warnVersion");
+    const auto warnText = textField(policy, "warnString");
+    if (warn && warnText) {
+        G.MIN_APP_VERSION_SUGGESTED = *warn;
+        if (G.APP_VERSION < *warn) {
+            analyticsEventNumber("System", "upgrade suggested", *warn);
+            if (auto* n = tav::native::Native::current())
+                n->alerts().show("Warning", *warnText, {"Upgrade", "I'll upgrade soon"},
+                                 [](const tav::native::AlertEvent& e) {
+                                     if (e.action == "clicked") handleUpgradePromptAnswer(e.index);
+                                 });
+            return;
+        }
+    }
+
+    if (auto threshold = textField(policy, "ratingBuildThreshold")) {
+        auto n = tav::text::parseNumber(*threshold);
+        if (n && *n > 0 && G.APP_VERSION >= *n) {
+            updatePreference(textField(policy, "ratingBuildAction"), G.ASK_TO_RATE_ON_BOOT, "ask_to_rate_on_boot");
+            if (G.DEVICE_TYPE == "android")
+                updatePreference(textField(policy, "ratingUrlAndroid"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
+            else if (G.DEVICE_TYPE == "ios")
+                updatePreference(textField(policy, "ratingUrlApple"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
+        }
+    }
+    updatePreference(textField(policy, "earlyRelease"), G.EARLY_RELEASE_CANDIDATE, "early_release_candidate");
+}
+
+void handleUpgradePromptAnswer(int buttonIndex) {
+    if (buttonIndex != 1) return;
+    std::optional<std::string> link;
+    if (G.versionPolicy.is_object()) {
+        if (G.DEVICE_TYPE == "ios") link = textField(G.versionPolicy, "upgradeLinkApple");
+        else if (G.DEVICE_TYPE == "android") link = textField(G.versionPolicy, "upgradeLinkAndroid");
+    }
+    if (link && !link->empty()) {
+        if (auto* n = tav::native::Native::current()) n->urls().open(*link);
+        return;
+    }
+    snackbox(G.DEVICE_TYPE == "ios"       ? "Please upgrade in the App Store"
+             : G.DEVICE_TYPE == "android" ? "Please upgrade in the Google Play Store"
+                                          : "Please upgrade Tavrin News now",
+             2.5);
+    analyticsError("unable to find upgrade link", false);
+}
+
+} // namespace tavrin

@@ -1,0 +1,155 @@
+#pragma once
+// CoreFixture plus what start-up and the lifecycle handlers reach: a stage
+// with tweens and input, the analytics and native stand-ins, an Http over a
+// FakeTransport, and start-up services replaced by fakes that record every
+// call ("name arg..." with the loop time) in order.
+
+#include "CoreFixture.h"
+
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Startup.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Input.h"
+#include "platform/native/Native.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Http.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrin::test {
+
+struct ScreenCall {
+    std::string name, effect;
+    double timeMs = 0;
+    nlohmann::json params;
+    double at = 0;
+};
+
+class StartupFixture : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        device.model = "Nexus 5";
+        stage = tav::Stage::create(device.contentWidth, device.contentHeight);
+        tav::Stage::setCurrent(stage.get());
+        tweens = std::make_unique<tav::anim::Tweens>(loop);
+        tav::anim::Tweens::setCurrent(tweens.get());
+        input = std::make_unique<tav::input::Dispatcher>(*stage, loop);
+        tav::input::Dispatcher::setCurrent(input.get());
+        native = std::make_unique<tav::native::Native>();
+        tav::native::Native::setCurrent(native.get());
+        analytics = std::make_unique<tav::analytics::Analytics>();
+        tav::analytics::Analytics::setCurrent(analytics.get());
+        transport = std::make_shared<tav::net::FakeTransport>(loop);
+        http = std::make_unique<tav::net::Http>(loop, transport);
+        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics->error(text, fatal); });
+        apphooks::clear();
+        installFakes();
+    }
+    void TearDown() override {
+        setAnalyticsErrorSink(nullptr);
+        apphooks::clear();
+        resetServices();
+        G.loadScreenAnimation.reset();
+        http.reset();
+        tav::analytics::Analytics::setCurrent(nullptr);
+        tav::native::Native::setCurrent(nullptr);
+        tav::input::Dispatcher::setCurrent(nullptr);
+        tav::anim::Tweens::setCurrent(nullptr);
+        tav::Stage::setCurrent(nullptr);
+        resetGlobals();
+        CoreFixture::TearDown();
+    }
+
+    void installFakes() {
+        StartupServices s;
+        auto note = [this](std::string what) { calls.push_back(std::move(what)); };
+        s.initializeSQL = [note] { note("initializeSQL"); return true; };
+        s.closeSQL = [note] { note("closeSQL"); };
+        s.loadStoredUserProfile = [note] { note("loadStoredUserProfile"); return true; };
+        s.downloadUserJsonProfile = [note](const std::string& id, bool force) {
+            note("downloadUserJsonProfile " + id + (force ? " forced" : ""));
+        };
+        s.downloadUserJsonTimeline = [note](const std::string& id) { note("downloadUserJsonTimeline " + id); };
+        s.armPeriodicProfileRefresh = [note] { note("armPeriodicProfileRefresh"); };
+        s.guestLocalStorageMasterController = [note](const std::string& mode) {
+            note("guestLocalStorageMasterController " + mode);
+            return true;
+        };
+        s.displaySnackboxAlert = [this](const std::string& text, double seconds) {
+            snacks.push_back({text, seconds, loop.now()});
+        };
+        s.clearMessageBar = [note] { note("clearMessageBar"); };
+        s.gotoScreen = [this](const std::string& name, const std::string& effect, double t,
+                              const tav::screens::Params& p) {
+            gotos.push_back({name, effect, t, p.data, loop.now()});
+            shownScreen = name;
+            return true;
+        };
+        s.removeScreen = [note](const std::string& name) {
+            note("removeScreen " + name);
+            return true;
+        };
+        s.currentScreen = [this] { return shownScreen; };
+        s.reclaimMemory = [note] { note("reclaimMemory"); };
+        s.platformFacts = [this] { return facts; };
+        s.http = [this] { return http.get(); };
+        services() = s;
+    }
+
+    // Hits of one kind ("event", "error", "timing") recorded by analytics.
+    std::vector<nlohmann::json> hits(const std::string& call) const { return analytics->log().calls(call); }
+    std::vector<std::string> eventActions() const {
+        std::vector<std::string> out;
+        for (auto& h : hits("event")) out.push_back(h.value("category", "") + "/" + h.value("action", ""));
+        return out;
+    }
+    std::vector<std::string> requestedUrls() const {
+        std::vector<std::string> out;
+        for (auto& r : transport->requests()) out.push_back(r.method + " " + r.url);
+        return out;
+    }
+    void savePref(const std::string& key, const std::string& value) {
+        writeFile(tav::fs::Dir::Documents, key + ".pref", value + "\n");
+    }
+
+    struct Snack {
+        std::string text;
+        double seconds;
+        double at;
+    };
+
+    std::shared_ptr<tav::Stage> stage;
+    std::unique_ptr<tav::anim::Tweens> tweens;
+    std::unique_ptr<tav::input::Dispatcher> input;
+    std::unique_ptr<tav::native::Native> native;
+    std::unique_ptr<tav::analytics::Analytics> analytics;
+    std::shared_ptr<tav::net::FakeTransport> transport;
+    std::unique_ptr<tav::net::Http> http;
+
+    PlatformFacts facts{.platformName = "Android",
+                        .platformVersion = "5.1",
+                        .build = "2015.2731",
+                        .model = "Nexus 5",
+                        .architecture = "armeabi-v7a",
+                        .deviceName = "",
+                        .dpi = 480,
+                        .widthInches = 2.25,
+                        .heightInches = 4,
+                        .appMemoryBytes = 3 * 1048576.0 + 5243,
+                        .textureBytes = 12582912,
+                        .connected = true,
+                        .mobile = false};
+    std::vector<std::string> calls;
+    std::vector<ScreenCall> gotos;
+    std::vector<Snack> snacks;
+    std::string shownScreen;
+};
+
+} // namespace tavrin::test

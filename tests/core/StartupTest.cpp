@@ -1,0 +1,335 @@
+// Start-up on the virtual clock: the order of the sequence, the requests it
+// sends, the timers it arms and when they fire, the first screen and its
+// parameters, the watchdog, and the boot splash.
+#include "StartupFixture.h"
+
+#include "core/BootAnimation.h"
+#include "core/Main.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace tavrin::test {
+namespace {
+
+class StartupTest : public StartupFixture {
+protected:
+    void boot() {
+        loop.guard([] { main::run(); });
+    }
+    void storeAccount(const std::string& id, const std::string& state, const std::string& embark) {
+        if (!id.empty()) savePref("user_name", id);
+        if (!state.empty()) savePref("user_logged_in", state);
+        if (!embark.empty()) savePref("embark_process_complete", embark);
+    }
+    const std::string kId = "0123456789abcdef0123456789abcdef";
+};
+
+TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
+    boot();
+    EXPECT_EQ(G.bootStage, "main end");
+    EXPECT_TRUE(G.firstScreenChosen);
+    EXPECT_TRUE(G.GUEST_INITIAL_STARTUP);
+    EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "guestLocalStorageMasterController load"));
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].name, "scene19-embark");
+    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0);
+    EXPECT_TRUE(gotos[0].params.empty());
+    EXPECT_EQ(readDoc("user_logged_in.pref"), "guest\n");
+    EXPECT_EQ(readDoc("boot_counter.pref"), "1\n");
+    EXPECT_EQ(readDoc("crash_counter.pref"), "0\n");
+
+    EXPECT_EQ(G.loadScreenAnimation, nullptr) << "the splash waits for the next tick";
+    loop.advance(1);
+    ASSERT_NE(G.loadScreenAnimation, nullptr);
+    EXPECT_TRUE(G.loadScreenAnimation->shown());
+    EXPECT_THAT(requestedUrls(), IsEmpty()) << "no stored user id: the home screen asks for Home itself";
+
+    // The version policy is asked for once, at 10 s.
+    loop.advance(9998);
+    EXPECT_THAT(requestedUrls(), IsEmpty());
+    loop.advance(1);
+    EXPECT_THAT(requestedUrls(), ElementsAre("GET " + G.BACKEND_REQUEST_STRING + "/static/version.json"));
+    EXPECT_EQ(transport->requests()[0].atMs, 10000);
+    loop.advance(600000);
+    EXPECT_EQ(transport->requests().size(), 1u);
+}
+
+TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
+    storeAccount(kId, "pending", "complete");
+    savePref("crash_counter", "3");
+    savePref("boot_counter", "6");
+    loop.advance(250);
+    // The launch request must go out before the splash is built.
+    bool splashAtRequest = true;
+    transport->on([&](const tav::net::FakeRequest& r) {
+        if (r.url.find("/summary/user") != std::string::npos) splashAtRequest = G.loadScreenAnimation != nullptr;
+        return false;
+    }, tav::net::FakeReply::never());
+    boot();
+    EXPECT_FALSE(G.GUEST_INITIAL_STARTUP);
+    EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "loadStoredUserProfile"));
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].name, "scene1");
+    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].params, (nlohmann::json{{"summaryRequestedTime", 250}}));
+
+    EXPECT_THAT(requestedUrls(), IsEmpty()) << "armed for the next tick";
+    loop.advance(1);
+    ASSERT_EQ(transport->requests().size(), 1u);
+    const auto& r = transport->requests()[0];
+    EXPECT_EQ(r.url, G.BACKEND_REQUEST_STRING + "/summary/user?json=1&mobileid=" + kId +
+                         "&type=launch&build=55&os=android&version=5.1&model=Nexus%205&cpu=armeabi-v7a"
+                         "&crash_counter=3&boot_counter=7&location_permitted=enabled");
+    EXPECT_EQ(r.timeoutMs, 6000);
+    EXPECT_FALSE(splashAtRequest);
+    EXPECT_NE(G.loadScreenAnimation, nullptr);
+}
+
+struct FirstScreenCase {
+    const char* state;   // "" = absent
+    const char* embark;  // "" = absent
+    const char* screen;
+};
+
+class FirstScreenTest : public StartupTest, public ::testing::WithParamInterface<FirstScreenCase> {};
+
+TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
+    const auto& c = GetParam();
+    storeAccount(kId, c.state, c.embark);
+    boot();
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].name, c.screen);
+    EXPECT_EQ(gotos[0].params.contains("summaryRequestedTime"), std::string(c.screen) == "scene1");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
+                         ::testing::Values(FirstScreenCase{"", "", "scene19-embark"},
+                                           FirstScreenCase{"guest", "not complete", "scene19-embark"},
+                                           FirstScreenCase{"guest", "complete", "scene1"},
+                                           FirstScreenCase{"pending", "not complete", "scene19-embark"},
+                                           FirstScreenCase{"user logged in", "not complete", "scene1"},
+                                           FirstScreenCase{"user logged in", "", "scene1"},
+                                           FirstScreenCase{"user logged in", "complete", "scene1"}));
+
+TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
+    storeAccount(kId, "user logged in", "complete");
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
+    std::vector<tav::net::Completion> got;
+    apphooks::registerHook(apphooks::kJsonForcePrependItemsToTab1,
+                           apphooks::CompletionHook([&](const tav::net::Completion& c) { got.push_back(c); }));
+    boot();
+    loop.advance(50);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].isError);
+    EXPECT_EQ(got[0].status, 200);
+    EXPECT_EQ(got[0].responseFile, "user-summary.json");
+    EXPECT_EQ(got[0].responseDir, tav::fs::Dir::Documents);
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("{}"));
+
+}
+
+TEST_F(StartupTest, WithoutTheHomeHookTheLaunchReplyOnlyLandsInItsFile) {
+    storeAccount(kId, "user logged in", "complete");
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[1]"));
+    boot();
+    loop.advance(50);
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("[1]"));
+    EXPECT_EQ(gotos.size(), 1u);
+}
+
+TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
+    setGlobalConstants();
+    G.USER_NAME = "a b&c";
+    G.DEVICE_TYPE = "ios";
+    facts.platformVersion.clear();
+    facts.model = "iPhone";
+    facts.architecture.clear();
+    G.CRASH_COUNTER.clear();
+    G.BOOT_COUNTER = "2";
+    G.DEVICE_LOCATION_PERMITTED.clear();
+    EXPECT_EQ(main::launchSummaryUrl(),
+              G.BACKEND_REQUEST_STRING + "/summary/user?json=1&mobileid=a%20b%26c&type=launch&build=55&os=ios"
+                                         "&model=iPhone&boot_counter=2");
+}
+
+TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
+    storeAccount(kId, "user logged in", "complete");
+    savePref("journo_mode", "active");
+    boot();
+    // Analytics started with the twelve dimensions of this moment.
+    ASSERT_TRUE(analytics->initialised());
+    const auto& cfg = analytics->config();
+    EXPECT_EQ(cfg.appName, "Tavrin");
+    EXPECT_EQ(cfg.appVersion, "55");
+    EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
+    EXPECT_FALSE(cfg.debug);
+    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "5", "Top + Trending News", "0",
+                                                            "0", "Nexus 5", "1", "not logged in", "0", "no location",
+                                                            "0"}));
+    loop.advance(10);
+    auto timings = hits("timing");
+    ASSERT_EQ(timings.size(), 1u);
+    EXPECT_EQ(timings[0]["time"], 10);
+    EXPECT_EQ(timings[0]["category"], "Startup");
+    EXPECT_EQ(timings[0]["variable"], "Startup summary requested");
+    EXPECT_EQ(timings[0]["label"], 1);
+
+    EXPECT_THAT(snacks, IsEmpty());
+    loop.advance(1490);
+    ASSERT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(snacks[0].text, "Journalist mode active");
+    EXPECT_EQ(snacks[0].seconds, 1);
+    EXPECT_EQ(snacks[0].at, 1500);
+}
+
+TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
+    boot();
+    loop.advance(4149);
+    ASSERT_NE(G.loadScreenAnimation, nullptr);
+    auto splash = G.loadScreenAnimation;
+    EXPECT_TRUE(splash->shown());
+    loop.advance(1);
+    EXPECT_FALSE(splash->shown());
+    EXPECT_EQ(G.loadScreenAnimation, nullptr);
+    EXPECT_EQ(gotos.size(), 1u);
+    EXPECT_THAT(snacks, IsEmpty());
+    // Later calls are harmless.
+    main::endBootAnimation();
+    main::endBootAnimation();
+    loop.advance(500);
+    EXPECT_EQ(gotos.size(), 1u);
+}
+
+TEST_F(StartupTest, AStepThatThrowsLeadsToRecoveryByTheWatchdog) {
+    services().initializeSQL = [] () -> bool { throw std::runtime_error("disk on fire"); };
+    transport->on("http", tav::net::FakeReply::ok("{}"));
+    boot();
+    EXPECT_EQ(G.bootStage, "defaults set");
+    EXPECT_FALSE(G.firstScreenChosen);
+    EXPECT_THAT(gotos, IsEmpty());
+    // The crash record names the stage reached.
+    ASSERT_EQ(transport->requests().size(), 1u);
+    EXPECT_THAT(transport->requests()[0].body, HasSubstr("scene=defaults%20set"));
+    EXPECT_THAT(transport->requests()[0].body, HasSubstr("error_type=internal%20app%20error"));
+
+    loop.advance(1);
+    EXPECT_NE(G.loadScreenAnimation, nullptr) << "timers armed before the error still fire";
+    loop.advance(4148);
+    EXPECT_THAT(gotos, IsEmpty());
+    loop.advance(1);
+    EXPECT_EQ(G.loadScreenAnimation, nullptr);
+    ASSERT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(snacks[0].text, "Recovering from boot error");
+    EXPECT_EQ(snacks[0].seconds, 2.5);
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].name, "scene1");
+    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].params, (nlohmann::json{{"mode", "embark"}}));
+    auto errors = hits("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back()["description"], "recovering from boot error");
+    EXPECT_EQ(errors.back()["fatal"], true);
+    // The steps after the failing one never ran: no version policy at 10 s.
+    loop.advance(6000);
+    EXPECT_EQ(transport->requests().size(), 1u);
+}
+
+TEST_F(StartupTest, OpeningTheFirstScreenThatThrowsLeavesItToTheWatchdog) {
+    services().gotoScreen = [this](const std::string& name, const std::string&, double,
+                                   const tav::screens::Params& p) -> bool {
+        gotos.push_back({name, "", 0, p.data, loop.now()});
+        if (name == "scene19-embark") throw std::runtime_error("attempt to call method 'x' (a nil value)");
+        return true;
+    };
+    boot();
+    EXPECT_EQ(G.bootStage, "main end");
+    EXPECT_FALSE(G.firstScreenChosen);
+    loop.advance(4150);
+    ASSERT_EQ(gotos.size(), 2u);
+    EXPECT_EQ(gotos[1].name, "scene1");
+    EXPECT_EQ(gotos[1].params, (nlohmann::json{{"mode", "embark"}}));
+}
+
+// --- the splash ------------------------------------------------------------
+
+class BootSplashTest : public StartupFixture {};
+
+TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
+    int tapsBelow = 0, touchesBelow = 0;
+    auto below = tav::Rect::create(stage->screens(), 0, 0, 360, 640);
+    below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
+    below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
+    G.FB_FULL_NAME = "none";
+    auto splash = BootAnimation::create();
+    ASSERT_NE(splash, nullptr);
+    auto* back = static_cast<tav::Rect*>(splash->group()->child(0).get());
+    EXPECT_EQ(back->contentBounds().xMin, -180);
+    EXPECT_EQ(back->contentBounds().yMax, 960);
+    EXPECT_EQ(back->fill(), (tav::Color{G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b, 1}));
+    EXPECT_EQ(splash->title()->text(), "Tavrin News");
+    EXPECT_EQ(splash->title()->font(), "Roboto-Thin");
+    EXPECT_EQ(splash->title()->fontSize(), 27);
+    EXPECT_EQ(splash->greeting(), nullptr) << "no name: no greeting";
+
+    EXPECT_EQ(splash->title()->alpha(), 0);
+    loop.advance(75);
+    EXPECT_GT(splash->title()->alpha(), 0);
+    EXPECT_LT(splash->title()->alpha(), 0.2) << "exponential ease-in is slow at first";
+    loop.advance(80);
+    EXPECT_EQ(splash->title()->alpha(), 1);
+
+    input->tap(100, 100);
+    EXPECT_EQ(tapsBelow, 0);
+    EXPECT_EQ(touchesBelow, 0);
+    splash->remove();
+    splash->remove();
+    input->tap(100, 100);
+    EXPECT_EQ(tapsBelow, 1);
+}
+
+TEST_F(BootSplashTest, TitleAndGreetingFollowReleaseDeviceAndName) {
+    G.EARLY_RELEASE_CANDIDATE = "yes";
+    G.FB_FIRST_NAME = "Ada";
+    auto splash = BootAnimation::create();
+    EXPECT_EQ(splash->title()->text(), "Tavrin News early release");
+    EXPECT_EQ(splash->title()->fontSize(), 21);
+    ASSERT_NE(splash->greeting(), nullptr);
+    EXPECT_EQ(splash->greeting()->text(), "for Ada");
+    EXPECT_EQ(splash->greeting()->fontSize(), 18.5);
+    EXPECT_EQ(splash->greeting()->y(), 640 * 0.75);
+    splash->remove();
+
+    G.EARLY_RELEASE_CANDIDATE = "no";
+    G.DEVICE_IS_TABLET = true;
+    splash = BootAnimation::create();
+    EXPECT_EQ(splash->title()->fontSize(), 33 + 1.5);
+}
+
+TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {
+    struct Case {
+        const char* first;
+        const char* full;
+        std::string want;
+    } cases[] = {
+        {"", "none", ""},
+        {"", "", ""},
+        {"", "Grace Hopper", "for Grace Hopper"},
+        {"Grace", "Grace Hopper", "for Grace"},
+        {"", "Abcdefghijklmnopqrstuvwxyz", "for Abcdefghijklmnopqrstuvwxyz"},        // 30 bytes: kept
+        {"", "Abcdefghijklmnopqrstuvwxyz1", "for Abcdefghijklmnopqrstuvwx..."},      // 31: cut to 28
+        {"", "Abcdefghijklmnopqrstuvw\xC3\xA9xyz", "for Abcdefghijklmnopqrstuvw..."},  // é straddles byte 28
+        {"", "Abcdefghijklmnopqrstuv\xC3\xA9xyz", "for Abcdefghijklmnopqrstuv\xC3\xA9..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.full);
+        EXPECT_EQ(BootAnimation::greetingText(c.first, c.full), c.want);
+    }
+}
+
+} // namespace
+} // namespace tavrin::test
