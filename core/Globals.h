@@ -23,6 +23,8 @@ class Image;
 
 namespace tavrin {
 
+struct MessageBarState;  // core/MessageBar.cpp
+
 class BootAnimation;
 
 struct RGB {
@@ -255,6 +257,10 @@ struct Globals {
     bool inCrashHandler = false;
     // The last decoded version policy (null until one arrived).
     nlohmann::json versionPolicy;
+
+    // --- message bar (core/MessageBar.h): the bar on screen, its pending end
+    // step and the lift records of bare nodes; null until the first message.
+    std::shared_ptr<MessageBarState> MESSAGE_BAR;
 
     // --- screens
     std::shared_ptr<Stack> SCREEN_STACK;
