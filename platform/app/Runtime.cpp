@@ -386,7 +386,19 @@ nlohmann::json Runtime::dumpTree() const {
     return j;
 }
 
+namespace {
+
+// Scripts name output files freely ("out/home.png"): make the folder.
+void makeParent(const std::string& path) {
+    auto parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
+} // namespace
+
 bool Runtime::dumpToFile(const std::string& path, std::string* err) const {
+    makeParent(path);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) {
         if (err) *err = "cannot write '" + path + "'";
@@ -429,6 +441,7 @@ bool Runtime::screenshot(const std::string& path, std::string* err) {
     }
     Bitmap frame;
     renderFrame(frame, pixelScale_);
+    makeParent(path);
     if (!writePng(frame, path)) {
         if (err) *err = "cannot write '" + path + "'";
         return false;

@@ -408,12 +408,19 @@ TEST_F(DriverTest, ScreenshotWritesThePngOfExactlyThatNameAtDevicePixels) {
     EXPECT_EQ(cb, 255);
     EXPECT_EQ(ca, 255);
 
-    res = run("screenshot /nonexistent-dir/x.png\n");
+    auto nested = (tmp_ / "out" / "deeper" / "b.png").string();
+    res = run("screenshot " + nested + "\n");
+    ASSERT_TRUE(res.ok) << res.error;
+    EXPECT_TRUE(sfs::exists(nested)) << "missing folders are made";
+
+    std::ofstream(tmp_ / "plain-file") << "x";
+    res = run("screenshot " + (tmp_ / "plain-file" / "x.png").string() + "\n");
     EXPECT_EQ(res.error.rfind("script line 1: screenshot: ", 0), 0u) << res.error;
 }
 
 TEST_F(DriverTest, DumpToAnUnwritablePathFailsWithTheLine) {
-    auto r = run("wait 1\ndump /nonexistent-dir/x/tree.json\nquit\n");
+    std::ofstream(tmp_ / "plain-file") << "x";
+    auto r = run("wait 1\ndump " + (tmp_ / "plain-file" / "tree.json").string() + "\nquit\n");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind("script line 2: dump: ", 0), 0u) << r.error;
 }
