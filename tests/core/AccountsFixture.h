@@ -109,6 +109,11 @@ protected:
             if (t == text) return true;
         return false;
     }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (auto& [t, fatal] : recordedAnalyticsErrors()) out.push_back(t);
+        return out;
+    }
     std::vector<std::string> events() const {
         std::vector<std::string> out;
         for (const auto& h : analytics.hits())
