@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ private:
 struct LocationHookCall {
     std::optional<std::string> message, analyticsText;
     bool operator==(const LocationHookCall&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const LocationHookCall& c) {
+        return os << "(" << c.message.value_or("<none>") << ", " << c.analyticsText.value_or("<none>") << ")";
+    }
 };
 
 class TopicsFixture : public CoreFixture {
