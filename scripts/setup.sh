@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev libbox2d-dev libcpp-httplib-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,45 @@
+#pragma once
+// The activity log: what the user does to a story is posted to the backend
+// ("/timeline/add") for a registered user, appended to the guest action log
+// "guest-actions.log" for a guest, and kept on the device in the local
+// timeline G.TIMELINE_LOCAL_TABLE ("read", "favorite" and "share" only, one
+// entry per action and story). A guest's local timeline and followed topics
+// live in the guest files "guestUserTimeline.json" and
+// "guestUserSubjects.json" in the documents directory, always written
+// atomically.
+//
+// Requests carrying `mobileid` go out only for a registered user with a
+// USER_NAME; replies are ignored and failures become analytics errors.
+
+#include "core/Records.h"
+
+#include <optional>
+#include <string>
+
+namespace tavrin {
+
+inline constexpr const char* kGuestTimelineFile = "guestUserTimeline.json";
+inline constexpr const char* kGuestSubjectsFile = "guestUserSubjects.json";
+
+// Records one action. `target` is the story id (the topic for "search");
+// `timestamp` is null, a number or numeric text (seconds); `mode` is
+// nothing or "implicit upload" (the guest-log upload). Result: false when
+// the action or target is missing, nothing when a story record is needed
+// and missing, true otherwise.
+std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
+                                     const std::optional<std::string>& target, const Json& story = nullptr,
+                                     const Json& timestamp = nullptr, bool alreadySeen = false,
+                                     const std::optional<std::string>& mode = std::nullopt);
+
+// Posts the removal of one timeline entry ("/timeline/remove") for a
+// registered user; nothing otherwise. Returns whether it was sent.
+bool timelineRemoveEvent(const std::optional<std::string>& storyId, const std::optional<std::string>& action);
+
+// The guest files. Modes: "load" ("load timeline" then "load subjects"),
+// "load timeline", "load subjects", "save", "save timeline",
+// "save subjects"; no mode does nothing and answers true. A missing or
+// unreadable file starts its record afresh and writes that one file only,
+// so a bad timeline file never costs the followed topics.
+bool guestLocalStorageMasterController(const std::optional<std::string>& mode = std::nullopt);
+
+} // namespace tavrin
