@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/MessageBar.h"
 #include "core/Preferences.h"
 
 #include "platform/screens/ScreenManager.h"
@@ -17,11 +18,6 @@ constexpr double kShowAgainAfterSeconds = 300;
 constexpr std::size_t kShownAtOnce = 5;
 constexpr const char* kProposedTable = "proposed";
 constexpr const char* kProposedScreen = "scene10-proposed";
-
-std::function<void(const std::string&, double)>& messageBar() {
-    static std::function<void(const std::string&, double)> fn;
-    return fn;
-}
 } // namespace
 
 void updateProposed(const Json& list) {
@@ -52,7 +48,7 @@ bool canShowProposed() {
 bool canShowProposedNoTimeLimit() { return !G.PROPOSED_PENDING.empty(); }
 
 bool showProposed(const std::string& mode, bool warn, const std::optional<std::string>& previousScreen) {
-    if (G.PROPOSED_PENDING.empty() && warn && messageBar()) messageBar()("No topics currently recommended", 2.5);
+    if (G.PROPOSED_PENDING.empty() && warn) displaySnackboxAlert("", nullptr, "No topics currently recommended", 2.5);
     const std::string previous = previousScreen.value_or("scene1");
 
     std::size_t n = std::min(kShownAtOnce, G.PROPOSED_PENDING.size());
@@ -80,7 +76,5 @@ bool showProposed(const std::string& mode, bool warn, const std::optional<std::s
     screens->gotoScreen(kProposedScreen, effect, time, params);
     return true;
 }
-
-void setProposedMessageBar(std::function<void(const std::string&, double)> fn) { messageBar() = std::move(fn); }
 
 } // namespace tavrin::tavrinutils

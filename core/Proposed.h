@@ -8,7 +8,6 @@
 
 #include "core/Records.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,9 +29,5 @@ bool canShowProposedNoTimeLimit();
 // the message bar says so; the screen still opens, with an empty list.
 bool showProposed(const std::string& mode, bool warn = false,
                   const std::optional<std::string>& previousScreen = std::nullopt);
-
-// Where showProposed's message goes (text, seconds): the message bar, once
-// the runtime installs it; nowhere until then.
-void setProposedMessageBar(std::function<void(const std::string& text, double seconds)> fn);
 
 } // namespace tavrin::tavrinutils

@@ -4,10 +4,12 @@
 
 #include "tests/core/TopicsFixture.h"
 
+#include "core/MessageBar.h"
 #include "core/Preferences.h"
 #include "core/Proposed.h"
 #include "core/TextHelpers.h"
 
+#include "platform/display/Text.h"
 #include "platform/text/Number.h"
 
 #include <gmock/gmock.h>
@@ -97,10 +99,16 @@ TEST_F(ProposedTest, LastShownTimeThatIsNoNumberBlocksShowing) {
 
 TEST_F(ProposedTest, NothingPendingWarnsWhenAskedAndStillOpensTheScreen) {
     showProposed("animate", false);
-    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_FALSE(snackboxBar());
     showProposed("animate", true);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (std::pair<std::string, double>{"No topics currently recommended", 2.5}));
+    auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "No topics currently recommended");
+    // Shown for 2.5 s, then it slides away.
+    loop.advance(2500 + G.OVERLAY_ALERT_FADE_SPEED);
+    EXPECT_TRUE(snackboxBar());
+    loop.advance(20);
+    EXPECT_FALSE(snackboxBar());
     const Entry* e = lastProposedEntry();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->params["source"], Json::array());

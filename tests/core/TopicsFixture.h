@@ -10,7 +10,6 @@
 #include "core/Backend.h"
 #include "core/Database.h"
 #include "core/Hooks.h"
-#include "core/Proposed.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Tween.h"
@@ -70,12 +69,10 @@ protected:
         http = std::make_unique<tav::net::Http>(loop, transport);
         setBackend(http.get());
         apphooks::clear();
-        tavrinutils::setProposedMessageBar([this](const std::string& t, double s) { messages.push_back({t, s}); });
         copyResource("txt/subjects.json");
         copyResource("txt/initial_signup_topics_full.json");
     }
     void TearDown() override {
-        tavrinutils::setProposedMessageBar(nullptr);
         apphooks::clear();
         closeSQL();
         setBackend(nullptr);
@@ -87,6 +84,7 @@ protected:
         tav::anim::Tweens::setCurrent(nullptr);
         tweens.reset();
         tav::Stage::setCurrent(nullptr);
+        resetGlobals();  // drops the message bar's nodes before the stage goes
         stage.reset();
         CoreFixture::TearDown();
     }
@@ -156,7 +154,6 @@ protected:
     std::unique_ptr<tav::net::Http> http;
     std::vector<Entry> entries;
     int creates = 0;
-    std::vector<std::pair<std::string, double>> messages;
     std::vector<LocationHookCall> locationErrors;
     int localNewsRenders = 0;
 };
