@@ -5,6 +5,9 @@
 #include "core/Database.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
+#include "core/Preferences.h"
+
+#include "platform/analytics/Analytics.h"
 
 #include "platform/text/Json.h"
 #include "platform/text/Number.h"
@@ -17,6 +20,10 @@ namespace tavrin {
 namespace {
 
 bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
+
+void userEvent(const std::string& action) {
+    if (auto* a = tav::analytics::Analytics::current()) a->event("User", action);
+}
 
 // A timestamp argument as whole seconds, when it is a number or numeric text.
 std::optional<double> timestampSeconds(const Json& timestamp) {
@@ -211,5 +218,44 @@ bool guestLocalStorageMasterController(const std::optional<std::string>& mode) {
     if (m == "save subjects") return saveSubjects();
     return false;
 }
+
+namespace tavrinutils {
+
+bool markAsTappedSQL(const std::optional<std::string>& storyId) {
+    if (!storyId || storyId->empty()) {
+        userEvent("invalid params for mark as tapped");
+        return false;
+    }
+    return insertArticleAlreadyReadSQL("cluster_tapped", storyId);
+}
+
+void markNotInterested(const std::optional<std::string>& storyId, const Json& story,
+                       const std::optional<std::string>& sourceLabel, const LiftablePtr& lift) {
+    if (!storyId || storyId->empty() || !story.is_object() || !sourceLabel) {
+        userEvent("pull down menu invalid params for mark not interested");
+        return;
+    }
+    displaySnackboxAlert("Temporary popup template", nullptr, "Marked as not interested", 2, lift);
+    timelineLogEvent("hate", storyId, story);
+    insertArticleAlreadyReadSQL("articles_hated", storyId);
+    userEvent("hated tap " + *sourceLabel);
+    if (G.DISLIKE_ACTION_HAPPENED == "no") {
+        G.DISLIKE_ACTION_HAPPENED = "yes";
+        savePreference("dislike_action_happened", "yes");
+    }
+}
+
+void bookmark(const std::optional<std::string>& storyId, const Json& story,
+              const std::optional<std::string>& sourceLabel, const LiftablePtr& lift) {
+    if (!storyId || storyId->empty() || !story.is_object() || !sourceLabel) {
+        userEvent("pull down menu invalid params for bookmark");
+        return;
+    }
+    displaySnackboxAlert("Temporary popup template", nullptr, "Saved bookmark", 2.5, lift);
+    timelineLogEvent("favorite", storyId, story);
+    userEvent("bookmark added " + *sourceLabel);
+}
+
+} // namespace tavrinutils
 
 } // namespace tavrin

@@ -11,6 +11,7 @@
 // Requests carrying `mobileid` go out only for a registered user with a
 // USER_NAME; replies are ignored and failures become analytics errors.
 
+#include "core/MessageBar.h"
 #include "core/Records.h"
 
 #include <optional>
@@ -41,5 +42,23 @@ bool timelineRemoveEvent(const std::optional<std::string>& storyId, const std::o
 // unreadable file starts its record afresh and writes that one file only,
 // so a bad timeline file never costs the followed topics.
 bool guestLocalStorageMasterController(const std::optional<std::string>& mode = std::nullopt);
+
+namespace tavrinutils {
+
+// Marks a story as opened (a row of `cluster_tapped`). Without an id only
+// an analytics event is sent.
+bool markAsTappedSQL(const std::optional<std::string>& storyId);
+// The three-dot menu's "not interested": the message bar (lifting `lift`),
+// a "hate" activity, a row of `articles_hated`, an analytics event naming
+// the calling screen (`sourceLabel`, "scene 1" ...), and the first-dislike
+// preference.
+void markNotInterested(const std::optional<std::string>& storyId, const Json& story,
+                       const std::optional<std::string>& sourceLabel, const LiftablePtr& lift = nullptr);
+// The three-dot menu's "bookmark": the message bar, a "favorite" activity
+// and an analytics event. No `likes` row (only the article view writes one).
+void bookmark(const std::optional<std::string>& storyId, const Json& story,
+              const std::optional<std::string>& sourceLabel, const LiftablePtr& lift = nullptr);
+
+} // namespace tavrinutils
 
 } // namespace tavrin

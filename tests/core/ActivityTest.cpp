@@ -1,12 +1,15 @@
 #include "core/Activity.h"
 
 #include "CoreFixture.h"
+#include "TopLayerFixture.h"
 
 #include "core/Backend.h"
 #include "core/Database.h"
 #include "core/FileUtil.h"
+#include "core/Preferences.h"
 
 #include "platform/net/FakeTransport.h"
+#include "platform/display/Text.h"
 #include "platform/net/Http.h"
 
 #include <gmock/gmock.h>
@@ -289,4 +292,80 @@ TEST_F(ActivityTest, GuestSaveModesWriteTheirOwnFileAtomically) {
     std::vector<std::string> names = files::list(Dir::Documents);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{kGuestSubjectsFile, kGuestTimelineFile}));  // no temporaries left
+}
+
+// --- three-dot menu actions
+
+namespace {
+
+class MenuActionsTest : public test::TopLayerFixture {
+protected:
+    void SetUp() override {
+        test::TopLayerFixture::SetUp();
+        transport->on("", tav::net::FakeReply::ok("{}"));
+        http = std::make_unique<tav::net::Http>(loop, transport);
+        setBackend(http.get());
+        G.USER_LOGGED_IN = "user logged in";
+        G.USER_NAME = "u1";
+        G.DISLIKE_ACTION_HAPPENED = "no";
+    }
+    void TearDown() override {
+        setBackend(nullptr);
+        http.reset();
+        closeSQL();
+        test::TopLayerFixture::TearDown();
+    }
+    std::string barText() {
+        auto t = std::dynamic_pointer_cast<tav::Text>(snackboxText());
+        return t ? t->text() : "";
+    }
+    std::vector<std::string> actionsPosted() {
+        std::vector<std::string> out;
+        for (auto* r : transport->matching(G.BACKEND_REQUEST_TIMELINE_ADD)) out.push_back(r->body);
+        return out;
+    }
+
+    Json story = Json::parse(R"({"id":"1001","title":"Storm","site":"Wire"})");
+    std::unique_ptr<tav::net::Http> http;
+};
+
+} // namespace
+
+TEST_F(MenuActionsTest, NotInterestedLogsHatesAndRemembersTheFirstDislike) {
+    tavrinutils::markNotInterested("1001", story, "scene 1");
+    EXPECT_EQ(barText(), "Marked as not interested");
+    EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=hate&clusterid=1001")));
+    EXPECT_EQ(allClusterIds("articles_hated"), (std::vector<std::string>{"1001"}));
+    EXPECT_THAT(events(), ::testing::Contains("User/hated tap scene 1"));
+    EXPECT_EQ(G.DISLIKE_ACTION_HAPPENED, "yes");
+    EXPECT_EQ(getPreference("dislike_action_happened"), "yes");
+    EXPECT_TRUE(G.TIMELINE_LOCAL_TABLE.empty());  // a hate makes no local entry
+}
+
+TEST_F(MenuActionsTest, BookmarkLogsAFavoriteButWritesNoLikesRow) {
+    tavrinutils::bookmark("1001", story, "scene 5");
+    EXPECT_EQ(barText(), "Saved bookmark");
+    EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=favorite&clusterid=1001")));
+    ASSERT_EQ(G.TIMELINE_LOCAL_TABLE.size(), 1u);
+    EXPECT_EQ(G.TIMELINE_LOCAL_TABLE[0]["timeline_action"], "favorite");
+    EXPECT_THAT(events(), ::testing::Contains("User/bookmark added scene 5"));
+    EXPECT_TRUE(isClusterMarkedAsSaved("1001"));  // through the local entry
+    EXPECT_TRUE(allClusterIds("likes").empty());
+}
+
+TEST_F(MenuActionsTest, InvalidArgumentsOnlySendAnEvent) {
+    tavrinutils::markNotInterested(std::nullopt, story, "scene 1");
+    tavrinutils::markNotInterested("1001", Json("1001"), "scene 1");
+    tavrinutils::bookmark("1001", story, std::nullopt);
+    EXPECT_FALSE(tavrinutils::markAsTappedSQL(std::nullopt));
+    EXPECT_EQ(events(), (std::vector<std::string>{"User/pull down menu invalid params for mark not interested",
+                                                  "User/pull down menu invalid params for mark not interested",
+                                                  "User/pull down menu invalid params for bookmark",
+                                                  "User/invalid params for mark as tapped"}));
+    EXPECT_EQ(barText(), "");
+    EXPECT_TRUE(transport->requests().empty());
+    EXPECT_EQ(G.DISLIKE_ACTION_HAPPENED, "no");
+
+    EXPECT_TRUE(tavrinutils::markAsTappedSQL("1001"));
+    EXPECT_EQ(allClusterIds("cluster_tapped"), (std::vector<std::string>{"1001"}));
 }
