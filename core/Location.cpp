@@ -28,6 +28,10 @@ constexpr std::size_t kMinGeocodeBytes = 20;
 
 bool isIos() { return G.DEVICE_TYPE == "ios"; }
 
+// The newest geocoding request; an older one that answers late is dropped,
+// so a place name always belongs to the last position.
+std::uint64_t g_geocodeGeneration = 0;
+
 void locationError(const std::string& message, const std::string& analyticsText) {
     apphooks::callLocationError(apphooks::kLocationErrorCallback, message, analyticsText);
 }
@@ -198,6 +202,8 @@ std::uint64_t requestReverseGeocode(double latitude, double longitude) {
     d.shape = JsonShape::Object;
     d.minBytes = kMinGeocodeBytes;
     d.timeoutSeconds = G.GEO_API_TIMEOUT;
+    const std::uint64_t generation = ++g_geocodeGeneration;
+    d.stillWanted = [generation] { return generation == g_geocodeGeneration; };
     return downloadJson(d, geocodeDone);
 }
 

@@ -43,7 +43,8 @@ bool userLocationHandler(const UserLocationEvent& event = {},
 std::string userLocationStringToAppend();
 
 // Sends the reverse geocoding request for a position (rounded already);
-// returns the request id, 0 when nothing was sent.
+// returns the request id, 0 when nothing was sent. Only the newest request
+// counts: an older one still running is ignored when it completes.
 std::uint64_t requestReverseGeocode(double latitude, double longitude);
 
 } // namespace tavrin

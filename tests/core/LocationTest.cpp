@@ -247,6 +247,20 @@ TEST_F(LocationTest, PlaceWithoutTheHomeHookIsAnInternalErrorAndNoHooksIsSilent)
     EXPECT_TRUE(errorSent("location timeout android"));
 }
 
+TEST_F(LocationTest, LateReplyForAnOlderPositionIsDropped) {
+    fixAt(37.77, -122.42);
+    auto first = geocodes().back()->id;
+    location.setFix(40.71, -74.01);
+    start();
+    ASSERT_EQ(geocodes().size(), 2u);
+    answerGeocode(200, reply({result("New York, NY, USA", {component("New York", {"locality"})})}));
+    transport->respond(first, 200, reply({result("San Francisco, CA, USA", {component("SF", {"locality"})})}));
+    loop.advance(20);
+    EXPECT_EQ(G.LAST_RECORDED_FORMATTED_LOCATION, "New York, NY, USA");
+    EXPECT_EQ(localNewsRenders, 1);
+    EXPECT_THAT(readDoc(kReverseGeocodeFile), ::testing::HasSubstr("New York"));
+}
+
 TEST_F(LocationTest, LocationSuffixIsEmpty) { EXPECT_EQ(userLocationStringToAppend(), ""); }
 
 } // namespace
