@@ -11,10 +11,12 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/JsonDownload.h"
+#include "core/MessageBar.h"
 #include "core/Preferences.h"
 #include "core/ProfileSync.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "core/Topics.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/loop/Loop.h"
@@ -49,22 +51,13 @@ bool multipleOfThreshold(double n) {
     return t > 0 && std::fmod(n, t) == 0;
 }
 
-std::vector<std::string> followedTopics() {
-    std::vector<std::string> out;
-    if (!G.USER_PROFILE.is_object()) return out;
-    auto it = G.USER_PROFILE.find("subjects");
-    if (it == G.USER_PROFILE.end() || !it->is_array()) return out;
-    for (auto& s : *it)
-        if (s.is_string()) out.push_back(s.get<std::string>());
-    return out;
-}
-
 void sendGuestTopics(const std::string& userId) {
     auto topics = followedTopics();
     for (std::size_t i = 0; i < topics.size(); ++i) {
         std::string topic = topics[i];
         later(750.0 * static_cast<double>(i + 1), [topic] {
             if (syncSeams().precacheTopic) syncSeams().precacheTopic(topic);
+            else precacheTopic(topic);
         });
     }
     if (topics.empty()) return;
@@ -382,6 +375,7 @@ void switchAccountWithNewId() {
                             tav::screens::Params(Json{{"mode", "embark"}}));
     }
     if (syncSeams().messageBar) syncSeams().messageBar("Using loaded Tavrin News account", 2.5);
+    else displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
 }
 
 } // namespace tavrin

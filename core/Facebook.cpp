@@ -68,6 +68,13 @@ tav::ImagePtr drawPicture(const std::string& file, double x, double y, tav::Grou
     return image;
 }
 
+// PNG, JPEG, GIF or WebP by their leading bytes.
+bool looksLikePicture(const std::string& b) {
+    auto starts = [&b](const char* sig, std::size_t n) { return b.size() >= n && b.compare(0, n, sig, n) == 0; };
+    return starts("\x89PNG\r\n\x1a\n", 8) || starts("\xff\xd8\xff", 3) || starts("GIF8", 4) ||
+           (starts("RIFF", 4) && b.size() >= 12 && b.compare(8, 4, "WEBP") == 0);
+}
+
 } // namespace
 
 bool isSafeFacebookUserId(const std::string& id) {
@@ -117,6 +124,8 @@ tav::ImagePtr drawFacebookPhoto(const tav::ImagePtr&, const std::optional<double
     std::weak_ptr<tav::Node> weakParent = parent->shared_from_this();
     tav::net::RequestParams params;
     params.responseFile = tav::net::ResponseFile{file, Dir::Documents};
+    // Only a picture is kept under the picture's name.
+    params.accept = [](const std::string& bytes) { return looksLikePicture(bytes); };
     double px = *x, py = *y;
     http->request(G.FACEBOOK_IMAGE_REQUEST_1 + tav::text::percentEncode(id) + G.FACEBOOK_IMAGE_REQUEST_2, "GET",
                   [=](const tav::net::Completion& c) {

@@ -5,7 +5,9 @@
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/JsonDownload.h"
+#include "core/Location.h"
 #include "core/Preferences.h"
+#include "core/Proposed.h"
 
 #include "platform/loop/Loop.h"
 #include "platform/text/Encoding.h"
@@ -71,7 +73,7 @@ SyncSeams& syncSeams() {
 
 std::string userLocationQuerySuffix() {
     if (syncSeams().locationSuffix) return syncSeams().locationSuffix();
-    return {};
+    return userLocationStringToAppend();
 }
 
 tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& userId, bool force) {
@@ -107,7 +109,10 @@ bool loadStoredUserProfile(bool fromDownload) {
         std::vector<std::string> proposed;
         for (auto& s : *it)
             if (s.is_string()) proposed.push_back(s.get<std::string>());
-        if (!proposed.empty() && syncSeams().updateProposed) syncSeams().updateProposed(proposed);
+        if (!proposed.empty()) {
+            if (syncSeams().updateProposed) syncSeams().updateProposed(proposed);
+            else tavrinutils::updateProposed(Json(proposed));
+        }
     }
     auto after = subjectsOf(G.USER_PROFILE);
     bool changed = !(before && after && *before == *after);

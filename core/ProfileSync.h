@@ -61,8 +61,9 @@ bool loadCachedTimeline();
 void startPeriodicProfileRefresh();
 
 // What profile sync and the account controller need of the topic,
-// location and message-bar modules. Empty members fall back to those
-// modules; tests set fakes.
+// location and message-bar modules. Empty members call those modules
+// (updateProposed, userLocationStringToAppend, precacheTopic,
+// displaySnackboxAlert); tests set fakes.
 struct SyncSeams {
     std::function<void(const std::vector<std::string>& topics)> updateProposed;
     std::function<std::string()> locationSuffix;
@@ -73,8 +74,7 @@ SyncSeams& syncSeams();
 
 // Calls a hook of the home screen with (origin, delay ms) when it exists.
 void callHomeHook(const std::string& name, const std::string& origin, double delayMs);
-// The user-location suffix of profile and timeline queries (empty until the
-// location module supplies one).
+// The user-location suffix of profile and timeline queries.
 std::string userLocationQuerySuffix();
 
 } // namespace tavrin

@@ -554,6 +554,13 @@ TEST_F(FacebookPhotoTest, DownloadFailuresAndAGoneParentAreReported) {
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));
     loop.advance(10);
     EXPECT_TRUE(errorSent("facebook image filename expected"));
+    clearRecordedAnalyticsErrors();
+    transport->clearRules();
+    transport->on("http://graph.test/", FakeReply::ok("<html>not a picture</html>"));
+    tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));
+    loop.advance(10);
+    EXPECT_TRUE(errorSent("facebook image filename expected"));
+    EXPECT_FALSE(files::exists(Dir::Documents, "10001.png")) << "a page is never cached as the picture";
     transport->clearRules();
     transport->on("http://graph.test/", FakeReply::ok(pngBytes()).after(100));
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));
