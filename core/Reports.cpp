@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/Device.h"
 #include "core/Globals.h"
+#include "core/MessageBar.h"
 #include "core/Settings.h"
 
 #include "platform/analytics/Analytics.h"
@@ -36,6 +37,7 @@ MessageBarFn& messageBar() {
 
 void showMessage(const std::string& text, double seconds, tav::NodePtr control) {
     if (messageBar()) messageBar()(text, seconds, std::move(control));
+    else displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
 }
 
 void analyticsEvent(const std::string& category, const std::string& action) {

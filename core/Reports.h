@@ -41,7 +41,8 @@ void submitBugReport(const std::optional<std::string>& screenName, const std::op
                      tav::NodePtr control = nullptr);
 
 // How the reports show a line in the message bar (text, seconds, control to
-// lift). Defaults to the app's message bar; tests may record instead.
+// lift). Unset (the default): the app's message bar, displaySnackboxAlert;
+// tests may record instead.
 using MessageBarFn = std::function<void(const std::string& text, double seconds, tav::NodePtr control)>;
 void setReportMessageBar(MessageBarFn fn);
 

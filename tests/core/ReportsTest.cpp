@@ -1,7 +1,9 @@
 #include "UtilsFixture.h"
 
+#include "core/MessageBar.h"
 #include "core/Reports.h"
 
+#include "platform/display/Text.h"
 #include "platform/text/Encoding.h"
 
 #include <cstdlib>
@@ -372,6 +374,21 @@ TEST_F(Reports, AndroidMailWithoutAStageStillOpens) {
     EXPECT_EQ(mail["name"], "mail");
     EXPECT_FALSE(mail["options"].contains("attachment"));
     tav::Stage::setCurrent(stage.get());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Reports, MessagesGoToTheAppsMessageBarByDefault) {
+    tavrinutils::setReportMessageBar(nullptr);
+    reportProblem(std::nullopt);
+    ASSERT_TRUE(snackboxBar());
+    auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "Unable to report problem");
+    loop.advance(2500 + G.OVERLAY_ALERT_FADE_SPEED + 50);
+    EXPECT_FALSE(snackboxBar());
 }
 
 } // namespace
