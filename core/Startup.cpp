@@ -1,6 +1,11 @@
 #include "core/Startup.h"
 
+#include "core/Database.h"
+#include "core/MessageBar.h"
+#include "core/ProfileSync.h"
+
 #include "platform/analytics/Analytics.h"
+#include "platform/display/Bitmap.h"
 #include "platform/device/Device.h"
 #include "platform/screens/ScreenManager.h"
 
@@ -17,6 +22,18 @@ StartupServices& services() { return slot(); }
 
 StartupServices defaultServices() {
     StartupServices s;
+    s.initializeSQL = [] { return initializeSQL(); };
+    s.closeSQL = [] { closeSQL(); };
+    s.loadStoredUserProfile = [] { return loadStoredUserProfile(); };
+    s.downloadUserJsonProfile = [](const std::string& id, bool force) { downloadUserJsonProfile(id, force); };
+    s.downloadUserJsonTimeline = [](const std::string& id) { downloadUserJsonTimeline(id); };
+    s.armPeriodicProfileRefresh = [] { startPeriodicProfileRefresh(); };
+    s.displaySnackboxAlert = [](const std::string& text, double seconds) {
+        displaySnackboxAlert("Temporary popup template", nullptr, text, seconds);
+    };
+    s.clearMessageBar = [] { dismissSnackboxAlert(); };
+    // Decoded pictures that no image node holds any more.
+    s.reclaimMemory = [] { tav::ImageCache::instance().clear(); };
     s.gotoScreen = [](const std::string& name, const std::string& effect, double timeMs,
                       const tav::screens::Params& params) {
         auto* sm = tav::screens::ScreenManager::current();

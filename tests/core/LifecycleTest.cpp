@@ -1,0 +1,243 @@
+// The answers to suspend, resume, exit, low memory and resize, with the
+// thresholds of each, on the virtual clock (the wall clock jumps while the
+// app sleeps).
+#include "StartupFixture.h"
+
+#include "core/CacheFiles.h"
+#include "core/Lifecycle.h"
+#include "core/Main.h"
+#include "core/TextHelpers.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace tavrin::test {
+namespace {
+
+class LifecycleTest : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        tavrinutils::setProcessCacheOnExit(true);
+        createScreenStacks();
+        main::registerPlatformListeners();
+    }
+    void TearDown() override {
+        tavrinutils::setProcessCacheOnExit(true);
+        StartupFixture::TearDown();
+    }
+    void registeredUser() {
+        G.USER_NAME = "0123456789abcdef0123456789abcdef";
+        G.USER_LOGGED_IN = "user logged in";
+        G.EMBARK_PROCESS_COMPLETE = "complete";
+        G.REFRESH_ON_RESUME = "refresh";
+        G.BOOT_COUNTER = "7";
+        shownScreen = "scene1";
+    }
+    void system(const std::string& type) { input->sendSystem({type, ""}); }
+    void sleepFor(double seconds) {
+        system("applicationSuspend");
+        clock.jumpWall(seconds);
+        calls.clear();
+        system("applicationResume");
+    }
+    // The size sweep records the caches' total each time it runs.
+    bool swept() {
+        bool was = fs->exists(tav::fs::Dir::Documents, "cache_directory_size.pref");
+        std::filesystem::remove(docPath("cache_directory_size.pref"));
+        return was;
+    }
+};
+
+struct SleepCase {
+    double asleep;
+    bool downloads, bootCount, rebuild;
+    const char* event;
+};
+
+class ResumeThresholdTest : public LifecycleTest, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
+    const auto& c = GetParam();
+    registeredUser();
+    sleepFor(c.asleep);
+    std::vector<std::string> want = {"initializeSQL"};
+    if (c.downloads) {
+        want.push_back("downloadUserJsonProfile " + G.USER_NAME);
+        want.push_back("downloadUserJsonTimeline " + G.USER_NAME);
+    }
+    EXPECT_EQ(calls, want);
+    EXPECT_EQ(G.BOOT_COUNTER, c.bootCount ? "8" : "7");
+    EXPECT_EQ(readDoc("boot_counter.pref"), c.bootCount ? "8\n" : "");
+    EXPECT_EQ(G.RESUME_FROM_SUSPEND, c.rebuild);
+    ASSERT_EQ(gotos.size(), c.rebuild ? 1u : 0u);
+    if (c.rebuild) {
+        EXPECT_EQ(gotos[0].name, "scene1");
+        EXPECT_EQ(gotos[0].effect, "fade");
+        EXPECT_EQ(gotos[0].timeMs, 0);
+        EXPECT_TRUE(gotos[0].params.empty());
+    }
+    EXPECT_THAT(eventActions(), ElementsAre(std::string("User/") + c.event));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Asleep, ResumeThresholdTest,
+    ::testing::Values(SleepCase{59, false, false, false, "resume from sleep without refresh"},
+                      SleepCase{60, true, false, false, "resume from sleep without refresh"},
+                      SleepCase{3600, true, false, false, "resume from sleep without refresh"},
+                      SleepCase{3601, true, true, true, "resume from sleep with refresh"}));
+
+TEST_F(LifecycleTest, LongSleepRebuildNeedsOnboardingAndTheSetting) {
+    registeredUser();
+    G.REFRESH_ON_RESUME = "no refresh";
+    sleepFor(4000);
+    EXPECT_EQ(G.BOOT_COUNTER, "8");
+    EXPECT_THAT(gotos, IsEmpty());
+    EXPECT_FALSE(G.RESUME_FROM_SUSPEND);
+    EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep without refresh"));
+
+    analytics->log().clear();
+    G.REFRESH_ON_RESUME = "refresh";
+    G.EMBARK_PROCESS_COMPLETE = "not complete";
+    sleepFor(4000);
+    EXPECT_THAT(calls, ElementsAre("initializeSQL")) << "no downloads before onboarding is done";
+    EXPECT_EQ(G.BOOT_COUNTER, "9");
+    EXPECT_THAT(gotos, IsEmpty());
+}
+
+TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
+    for (const char* screen : {"scene18-error", "scene21-sync", "scene25-facebook-load"}) {
+        SCOPED_TRACE(screen);
+        registeredUser();
+        G.RESUME_FROM_SUSPEND = false;
+        analytics->log().clear();
+        shownScreen = screen;
+        sleepFor(3700);
+        EXPECT_THAT(gotos, IsEmpty());
+        EXPECT_TRUE(G.RESUME_FROM_SUSPEND) << "the home screen still reloads when it is next shown";
+        EXPECT_EQ(G.BOOT_COUNTER, "8");
+        EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep with refresh"));
+    }
+    registeredUser();
+    shownScreen = "scene9-settings";
+    sleepFor(3700);
+    EXPECT_EQ(gotos.size(), 1u);
+}
+
+TEST_F(LifecycleTest, GuestFirstRunAndMissingSuspendTimeDoNothingMore) {
+    registeredUser();
+    G.GUEST_INITIAL_STARTUP = true;
+    sleepFor(5000);
+    EXPECT_THAT(calls, ElementsAre("initializeSQL"));
+    EXPECT_EQ(G.BOOT_COUNTER, "7");
+    EXPECT_THAT(gotos, IsEmpty());
+    EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep at guest embark"));
+
+    // A resume with no suspend recorded yet.
+    G.GUEST_INITIAL_STARTUP = false;
+    G.APP_SUSPENDED_TIME.reset();
+    analytics->log().clear();
+    system("applicationResume");
+    EXPECT_THAT(eventActions(), IsEmpty());
+}
+
+TEST_F(LifecycleTest, BootCounterThatIsNotTextIsReportedAndTheResumeGoesOn) {
+    registeredUser();
+    G.BOOT_COUNTER.clear();
+    sleepFor(4000);
+    EXPECT_EQ(hits("error").at(0)["description"], "unable to increment boot counter");
+    EXPECT_EQ(gotos.size(), 1u);
+}
+
+TEST_F(LifecycleTest, SuspendSweepsAtMostEveryThirtySecondsAndOnlyWithTheFlag) {
+    system("applicationSuspend");
+    EXPECT_TRUE(swept());
+    EXPECT_EQ(G.APP_SUSPENDED_TIME, clock.wallSeconds());
+    EXPECT_THAT(calls, ElementsAre("reclaimMemory"));
+    system("applicationResume");
+    clock.jumpWall(20);
+    system("applicationSuspend");
+    EXPECT_FALSE(swept()) << "20 s after the previous suspend";
+    system("applicationResume");
+    clock.jumpWall(30);
+    system("applicationSuspend");
+    EXPECT_TRUE(swept()) << "30 s after the previous suspend";
+
+    // Sent to a share panel: the flag is cleared, nothing is swept, but the
+    // time is still remembered; the resume sets the flag again.
+    system("applicationResume");
+    tavrinutils::setProcessCacheOnExit(false);
+    clock.jumpWall(100);
+    calls.clear();
+    system("applicationSuspend");
+    EXPECT_FALSE(swept());
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_EQ(G.APP_SUSPENDED_TIME, clock.wallSeconds());
+    system("applicationResume");
+    EXPECT_TRUE(tavrinutils::getProcessCacheOnExit());
+}
+
+TEST_F(LifecycleTest, ExitClosesTheDatabaseSweepsAndEmptiesTheTemporaryDirectory) {
+    writeFile(tav::fs::Dir::Temporary, "capture.png", "x");
+    writeFile(tav::fs::Dir::Temporary, "mail.png", "y");
+    writeFile(tav::fs::Dir::Documents, "keep.json", "z");
+    system("applicationExit");
+    EXPECT_THAT(calls, ElementsAre("closeSQL"));
+    EXPECT_TRUE(swept());
+    EXPECT_THAT(fs->list(tav::fs::Dir::Temporary).value_or(std::vector<std::string>{}), IsEmpty());
+    EXPECT_TRUE(fs->exists(tav::fs::Dir::Documents, "keep.json"));
+
+    calls.clear();
+    system("applicationStart");
+    input->sendSystem({"applicationOpen", "tavrin://story/1"});
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_THAT(gotos, IsEmpty());
+}
+
+TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
+    struct Case {
+        const char* shown;
+        std::vector<std::string> stack;
+        std::vector<std::string> removed;
+    } cases[] = {
+        {"scene1", {}, {"scene19-embark", "scene23-dialogbox", "scene24-facebook-save", "scene25-facebook-load", "scene2a"}},
+        {"scene24-facebook-save", {}, {"scene19-embark", "scene23-dialogbox", "scene25-facebook-load", "scene2a"}},
+        {"scene9-settings", {"scene1", "scene2a", "scene23-dialogbox"}, {"scene19-embark", "scene24-facebook-save", "scene25-facebook-load"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        createScreenStacks();
+        G.SCREEN_STACK->push(c.stack);
+        shownScreen = c.shown;
+        calls.clear();
+        analytics->log().clear();
+        input->sendMemoryWarning();
+        std::vector<std::string> want = {"reclaimMemory"};
+        for (auto& r : c.removed) want.push_back("removeScreen " + r);
+        EXPECT_EQ(calls, want);
+        auto errors = hits("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0]["description"], "low memory warning");
+        EXPECT_EQ(errors[0]["fatal"], false);
+    }
+}
+
+TEST_F(LifecycleTest, ResizeRemeasuresTheStatusBarReportsTheOrientationAndDropsTheMessageBar) {
+    device.statusBarHeight = 24;
+    tavrinutils::setStatusBarColor("boot");
+    device.orientation = "landscapeLeft";
+    device.statusBarHeight = 0;
+    input->sendResize();
+    EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
+    EXPECT_THAT(calls, ElementsAre("clearMessageBar"));
+    device.orientation = "portrait";
+    device.statusBarHeight = 24;
+    input->sendResize();
+    EXPECT_EQ(G.STATUS_BAR_OFFSET, 24);
+    EXPECT_THAT(eventActions(), ElementsAre("Orientation/switch to landscape", "Orientation/switch to portrait"));
+}
+
+} // namespace
+} // namespace tavrin::test
