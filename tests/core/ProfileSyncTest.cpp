@@ -109,6 +109,17 @@ TEST_F(ProfileSyncTest, AReplyForAnotherUserIsIgnoredAndNeverStored) {
     EXPECT_TRUE(recordedAnalyticsErrors().empty());
 }
 
+TEST_F(ProfileSyncTest, ATimelineForAnotherUserIsIgnoredAndNeverStored) {
+    G.TIMELINE_LOCAL_TABLE = Json::array({localEntry("read", "11", "Storm")});
+    transport->on("", FakeReply::ok(timelineText({{"read", "11", "Storm"}})).after(500));
+    downloadUserJsonTimeline(G.USER_NAME);
+    G.USER_NAME = "someone-else";
+    loop.advance(1000);
+    EXPECT_FALSE(files::exists(Dir::Documents, kUserTimelineFile));
+    EXPECT_TRUE(G.TIMELINE_TABLE.empty());
+    EXPECT_EQ(G.TIMELINE_LOCAL_TABLE.size(), 1u);
+}
+
 TEST_F(ProfileSyncTest, StoredProfileThatDoesNotDecodeKeepsTheCurrentOne) {
     G.USER_PROFILE = Json{{"subjects", {"a"}}};
     EXPECT_FALSE(loadStoredUserProfile());
