@@ -4,6 +4,8 @@
 #include "tools/sample-backend/Picture.h"
 #include "tools/sample-backend/Random.h"
 
+#include "platform/text/Encoding.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -237,6 +239,8 @@ bool parseCommandLine(int argc, char** argv, Options& options, std::string& erro
         }
         if (auto it = settings.find("device_account_key"); it != settings.end())
             options.deviceAccountKey = it->second;
+        if (auto it = settings.find("report_salt"); it != settings.end())
+            options.reportSalt = it->second;
         int64_t n = 0;
         if (auto it = settings.find("reads_for_recommendations"); it != settings.end())
             if (parseInt(it->second, n) && n >= 0)
@@ -244,6 +248,8 @@ bool parseCommandLine(int argc, char** argv, Options& options, std::string& erro
     }
     if (const char* env = std::getenv("TAVRIN_DEVICE_ACCOUNT_KEY"); env && *env)
         options.deviceAccountKey = env;
+    if (const char* env = std::getenv("TAVRIN_REPORT_SALT"); env && *env)
+        options.reportSalt = env;
     return true;
 }
 
@@ -1033,13 +1039,29 @@ void Backend::Impl::serviceRoutes()
     get("/geocode/json", geocode);
     get("/maps/api/geocode/json", geocode);
 
-    get("/zendesk/app_report", [](const Request& req, Response& res) {
+    get("/zendesk/app_report", [this](const Request& req, Response& res) {
         std::string rows;
         size_t q = req.target.find('?');
         Json fields = q == std::string::npos ? Json::object() : parseFields(req.target.substr(q + 1));
         for (const auto& [k, v] : fields.items())
             rows += "<tr><th>" + htmlEscape(k) + "</th><td>" +
                     htmlEscape(v.get<std::string>()) + "</td></tr>\n";
+        // The account key is a salted hash of the user id: only a help desk
+        // that holds the same salt can tell which account sent the report.
+        if (!opt.reportSalt.empty() && fields.contains("hashedId") && fields["hashedId"].is_string()) {
+            std::string key = fields["hashedId"].get<std::string>();
+            bool known = false;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                for (const auto& [id, user] : users)
+                    if (tav::text::sha1Hex(id + opt.reportSalt) == key) {
+                        known = true;
+                        break;
+                    }
+            }
+            rows += std::string("<tr><th>account</th><td>") + (known ? "recognised" : "not recognised") +
+                    "</td></tr>\n";
+        }
         replyText(res,
                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Report a problem</title></head><body>"
                   "<h1>Report a problem</h1><p>Tell us what went wrong; the details below come with your report.</p>"

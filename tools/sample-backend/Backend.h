@@ -21,7 +21,9 @@
 //   across a backend restart carries on; reads of an unknown id answer empty.
 // - Outside services stand in on the same server: reverse geocoding at
 //   "/geocode/json" and "/maps/api/geocode/json", the profile picture at
-//   "/graph/<id>/picture", the help-desk page "/zendesk/app_report", the share
+//   "/graph/<id>/picture", the help-desk page "/zendesk/app_report" (which,
+//   given the report salt, says whether a report's hashedId is the SHA-1 of a
+//   known account's id followed by the salt), the share
 //   page "/share", article pages "/article/<story>/<n>", pictures
 //   "/img/<name>.png?width=N" and the image proxy "/imgproxy?width=N&url=U&key=K".
 #pragma once
@@ -39,6 +41,7 @@ struct Options {
     uint64_t seed = 1;
     std::string logPath;          // "" = no request log
     std::string deviceAccountKey; // "" = every account creation is refused
+    std::string reportSalt;       // the app's report salt; "" = reports' account keys are not checked
     int64_t startTime = 0;        // seconds since 1970 the stories are dated from; 0 = now
     int storyCount = 300;
     int readsForRecommendations = 3;
@@ -49,8 +52,9 @@ struct Options {
 bool readSettingsFile(const std::string& path, std::map<std::string, std::string>& out);
 
 // Parses the command line (--port, --log, --seed, --settings) and applies the
-// settings file and the TAVRIN_DEVICE_ACCOUNT_KEY environment variable (which
-// wins over the file). Returns false with a message for bad arguments.
+// settings file and the TAVRIN_DEVICE_ACCOUNT_KEY and TAVRIN_REPORT_SALT
+// environment variables (which win over the file). Returns false with a
+// message for bad arguments.
 bool parseCommandLine(int argc, char** argv, Options& options, std::string& error);
 
 class Backend {
