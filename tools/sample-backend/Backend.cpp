@@ -559,6 +559,11 @@ struct Backend::Impl {
         // The device-account key is a secret: the log shows that one was sent, not its value.
         if (line["form"].contains("sk"))
             line["form"]["sk"] = "(redacted)";
+        // A problem report names the user: the log keeps that it came, not who sent it.
+        if (req.path == "/zendesk/app_report")
+            for (const char* k : {"username", "email"})
+                if (line["query"].contains(k))
+                    line["query"][k] = "(redacted)";
         line["status"] = res.status;
         std::lock_guard<std::mutex> lock(logMu);
         log << dumpJson(line) << '\n';

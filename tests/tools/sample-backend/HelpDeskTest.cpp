@@ -22,9 +22,10 @@ const char* kKey = "help-desk-test-device-key";
 const char* kSalt = "pepper-and-salt-18";
 
 struct Server {
-    explicit Server(std::string salt)
+    explicit Server(std::string salt, std::string logPath = "")
     {
         Options o;
+        o.logPath = std::move(logPath);
         o.deviceAccountKey = kKey;
         o.reportSalt = std::move(salt);
         backend = std::make_unique<Backend>(o);
@@ -72,6 +73,26 @@ TEST(HelpDeskTest, WithoutASaltNoAccountIsTold)
     std::string body = s.page(tav::text::sha1Hex(id + kSalt));
     EXPECT_NE(body.find("<th>hashedId</th>"), std::string::npos);
     EXPECT_EQ(body.find("<th>account</th>"), std::string::npos);
+}
+
+TEST(HelpDeskTest, RequestLogLeavesOutWhoSentTheReport)
+{
+    auto log = (std::filesystem::temp_directory_path() / ("tavrin-helpdesk-" + std::to_string(getpid()) + ".log"))
+                   .string();
+    std::filesystem::remove(log);
+    {
+        Server s(kSalt, log);
+        auto r = s.client().Get("/zendesk/app_report?username=Zo%C3%AB&email=zoe%40example.org&currentScene=scene1");
+        ASSERT_TRUE(r);
+        EXPECT_NE(r->body.find("zoe@example.org"), std::string::npos);  // the page itself shows them to the user
+    }
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("/zendesk/app_report"), std::string::npos);
+    EXPECT_NE(text.find("scene1"), std::string::npos);
+    EXPECT_EQ(text.find("zoe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Zo"), std::string::npos) << text;
+    std::filesystem::remove(log);
 }
 
 TEST(HelpDeskTest, SaltFromTheSettingsFileOrTheEnvironment)
