@@ -278,6 +278,12 @@ std::optional<double> numberField(const Json& record, const std::string& key) {
     return tav::text::jsonNumber(record, key);
 }
 
+std::optional<std::string> storyPhotoUrl(const Json& story) {
+    auto url = textField(story, "image_url");
+    if (!url || url->empty() || numberField(story, "image_is_logo") == 1.0) return std::nullopt;
+    return url;
+}
+
 RepresentativeArticle representativeArticle(const Json& story) {
     RepresentativeArticle r;
     const Json* articles = tav::text::jsonMember(story, "articles");

@@ -81,6 +81,10 @@ std::vector<RecordRef> shareRecords(const Json& list);
 std::optional<std::string> textField(const Json& record, const std::string& key);
 std::optional<double> numberField(const Json& record, const std::string& key);
 
+// The story's photo address: nothing when `image_url` is absent or empty,
+// or when the photo is the site's logo (`image_is_logo` 1).
+std::optional<std::string> storyPhotoUrl(const Json& story);
+
 // The article that stands for a story: with `nbArticles` 1 the first one,
 // otherwise the first whose title and site both equal the story's, else the
 // first. A story with no articles has none: its own title and site stand in

@@ -184,6 +184,19 @@ TEST(LocalTimelineEntry, CopiesTheListedFieldsOnly) {
     EXPECT_EQ(e["title"], "Storm hits coast");
 }
 
+TEST(StoryPhoto, NoneWithoutAddressOrForALogo) {
+    struct Case {
+        const char* story;
+        std::optional<std::string> url;
+    } cases[] = {
+        {R"({"id":"1","image_url":"http://i/1.jpg","image_is_logo":0,"image_bytes":-1})", "http://i/1.jpg"},
+        {R"({"id":"1"})", std::nullopt},
+        {R"({"id":"1","image_url":""})", std::nullopt},
+        {R"({"id":"1","image_url":"http://i/logo.png","image_is_logo":1})", std::nullopt},
+    };
+    for (auto& c : cases) EXPECT_EQ(storyPhotoUrl(Json::parse(c.story)), c.url) << c.story;
+}
+
 TEST(SharedRecords, OneRecordForEveryHolder) {
     auto refs = shareRecords(Json::parse(R"([{"id":"1"},{"id":"2"}])"));
     ASSERT_EQ(refs.size(), 2u);
