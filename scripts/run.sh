@@ -13,6 +13,20 @@ mkdir -p "$DATA"
 BACKEND_ARGS=()
 if [ -x "$BUILD/tools/sample-backend/sample-backend" ]; then
   PORT=${TAVRIN_BACKEND_PORT:-8765}
+  ROOT="http://127.0.0.1:$PORT"
+  # The sample backend stands in for the outside hosts too.
+  export TAVRIN_GEOCODE_HOST=${TAVRIN_GEOCODE_HOST:-$ROOT}
+  export TAVRIN_FACEBOOK_GRAPH=${TAVRIN_FACEBOOK_GRAPH:-$ROOT/graph/}
+  export TAVRIN_SHARE_HOST=${TAVRIN_SHARE_HOST:-$ROOT}
+  # Secrets shared by the app and the backend: made per data directory,
+  # never written into the source.
+  SECRETS="$DATA/local-secrets.env"
+  if [ ! -f "$SECRETS" ]; then
+    rnd() { head -c "$1" /dev/urandom | od -An -tx1 | tr -d ' \n'; }
+    umask 077
+    printf 'TAVRIN_DEVICE_ACCOUNT_KEY=%s\nTAVRIN_REPORT_SALT=%s\n' "$(rnd 16)" "$(rnd 9)" > "$SECRETS"
+  fi
+  set -a; . "$SECRETS"; set +a
   "$BUILD/tools/sample-backend/sample-backend" --port "$PORT" --log "$DATA/backend.log" &
   BACKEND_PID=$!
   trap 'kill $BACKEND_PID 2>/dev/null || true' EXIT
