@@ -32,7 +32,7 @@ targets=("$@")
 mkdir -p "$OUT/obj"
 objects_for() {
     local list=("${COMMON[@]}")
-    [ -n "${EXTRA[$1]}" ] && list+=(${EXTRA[$1]})
+    [ -n "${EXTRA[$1]:-}" ] && list+=(${EXTRA[$1]})
     printf '%s\n' "${list[@]}"
 }
 
