@@ -1,0 +1,242 @@
+// tavrin-news started headless on a virtual clock against the sample backend,
+// on a fresh data directory and on one with a stored account: the launch
+// requests the backend saw, the preference files, the first screen asked
+// for, the boot splash in the display tree and the screenshot.
+#include "platform/display/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef SAMPLE_BACKEND_BIN
+#define SAMPLE_BACKEND_BIN ""
+#endif
+
+namespace {
+
+namespace sfs = std::filesystem;
+using Json = nlohmann::json;
+
+// The sample backend as a child process on a free port, logging requests.
+class Backend {
+public:
+    bool start(const std::string& logPath, std::string& error) {
+        int out[2];
+        if (pipe(out) != 0) return error = "pipe", false;
+        pid_ = fork();
+        if (pid_ < 0) return error = "fork", false;
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(SAMPLE_BACKEND_BIN, SAMPLE_BACKEND_BIN, "--port", "0", "--log", logPath.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[256];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        auto at = text.find("listening on ");
+        if (at == std::string::npos) return error = "no port in: " + text, false;
+        port_ = std::atoi(text.c_str() + at + 13);
+        return port_ > 0;
+    }
+    ~Backend() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int st = 0;
+            waitpid(pid_, &st, 0);
+        }
+    }
+    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct AppRun {
+    int status = -1;
+    std::string output;
+};
+
+AppRun shell(const std::string& cmd) {
+    AppRun r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const sfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::pair<int, int> pngSize(const sfs::path& path) {
+    std::string h = slurp(path);
+    if (h.size() < 24 || h.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](int o) {
+        auto b = [&](int i) { return static_cast<unsigned char>(h[o + i]); };
+        return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+    };
+    return {be(16), be(20)};
+}
+
+// The screen shown, or asked for while no screen of that name exists yet.
+bool askedFor(const Json& dump, const std::string& screen) {
+    if (dump.value("screen", "") == screen) return true;
+    for (const auto& m : dump.value("missingScreens", Json::array()))
+        if (m == screen) return true;
+    return false;
+}
+
+bool hasNodeNamed(const Json& node, const std::string& name) {
+    if (node.value("name", "") == name) return true;
+    if (auto it = node.find("children"); it != node.end())
+        for (const auto& c : *it)
+            if (hasNodeNamed(c, name)) return true;
+    return false;
+}
+
+class StartupRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(SAMPLE_BACKEND_BIN).empty() || !sfs::exists(SAMPLE_BACKEND_BIN))
+            GTEST_SKIP() << "sample backend not built";
+        dir = sfs::temp_directory_path() / ("tavrin-startup-e2e-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir);
+        sfs::create_directories(dir / "data" / "documents");
+        std::string error;
+        ASSERT_TRUE(backend.start((dir / "backend.jsonl").string(), error)) << error;
+    }
+    void TearDown() override {
+        if (!HasFailure()) sfs::remove_all(dir);
+    }
+    AppRun runApp(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
+                     "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
+                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device iphone5 --backend " +
+                     backend.root() + " --data-dir " + (dir / "data").string() + " --script " +
+                     (dir / "script.txt").string());
+    }
+    std::string pref(const std::string& key) const { return slurp(dir / "data" / "documents" / (key + ".pref")); }
+    void storePref(const std::string& key, const std::string& value) {
+        std::ofstream(dir / "data" / "documents" / (key + ".pref")) << value << "\n";
+    }
+    Json dump(const std::string& name) const { return Json::parse(slurp(dir / name), nullptr, false); }
+    // The backend's request log, by path.
+    std::vector<Json> requests(const std::string& path) const {
+        std::vector<Json> out;
+        std::ifstream in(dir / "backend.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = Json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("path", "") == path) out.push_back(j);
+        }
+        return out;
+    }
+    std::string p(const std::string& name) const { return (dir / name).string(); }
+
+    Backend backend;
+    sfs::path dir;
+};
+
+TEST_F(StartupRun, FreshInstallShowsTheSplashAndAsksForOnboarding) {
+    // Screenshots and dumps take real time, so the requests armed on the
+    // virtual clock reach the backend before the run ends.
+    auto r = runApp("wait 100\ndump " + p("d2.json") + "\nscreenshot " + p("splash.png") + "\nwait 4900\ndump " +
+                    p("d5.json") + "\nscreenshot " + p("after.png") + "\nwait 5100\nscreenshot " + p("late.png") +
+                    "\ndump " + p("d10.json") + "\nscreenshot " + p("late.png") + "\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("scene19-embark"), std::string::npos) << "the missing screen is named: " << r.output;
+
+    Json d2 = dump("d2.json"), d5 = dump("d5.json");
+    ASSERT_TRUE(d2.is_object());
+    EXPECT_TRUE(askedFor(d2, "scene19-embark")) << d2.dump();
+    EXPECT_TRUE(hasNodeNamed(d2["root"], "bootanimation")) << "the splash is up after the first tick";
+    EXPECT_TRUE(hasNodeNamed(d2["root"], "bootanimation-title"));
+    EXPECT_FALSE(hasNodeNamed(d5["root"], "bootanimation")) << "the watchdog removed it by 4.15 s";
+    EXPECT_EQ(pngSize(dir / "splash.png"), (std::pair<int, int>{640, 1136}));
+    EXPECT_EQ(pngSize(dir / "after.png"), (std::pair<int, int>{640, 1136}));
+    // Below the title the splash shows the primary colour; once it is gone
+    // the stage is empty (no screen exists yet) or shows a screen.
+    std::string png = slurp(dir / "splash.png");
+    auto shot = tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->pixel(20, 900) & 0xFFFFFF, 0x03A9F4u);
+
+    EXPECT_EQ(pref("user_logged_in"), "guest\n");
+    EXPECT_EQ(pref("embark_process_complete"), "not complete\n");
+    EXPECT_EQ(pref("boot_counter"), "1\n");
+    EXPECT_EQ(pref("crash_counter"), "0\n");
+    EXPECT_EQ(pref("device_location_permitted"), "pending\n");
+    EXPECT_FALSE(sfs::exists(dir / "data" / "documents" / "user_name.pref"));
+    EXPECT_TRUE(sfs::exists(dir / "data" / "documents" / "data.db"));
+
+    EXPECT_TRUE(requests("/summary/user").empty()) << "no stored user: no launch summary";
+    EXPECT_TRUE(requests("/crash").empty()) << "no uncaught error during start-up";
+    auto policy = requests("/static/version.json");
+    ASSERT_EQ(policy.size(), 1u) << slurp(dir / "backend.jsonl");
+    EXPECT_EQ(policy[0]["method"], "GET");
+}
+
+TEST_F(StartupRun, StoredAccountGetsTheLaunchSummaryAndTheHomeScreen) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    storePref("user_name", id);
+    storePref("user_logged_in", "pending");
+    storePref("embark_process_complete", "complete");
+    storePref("boot_counter", "4");
+    storePref("crash_counter", "2");
+    std::string script = "wait 300\ndump " + p("d.json") + "\n";
+    for (int i = 0; i < 4; ++i) script += "screenshot " + p("shot.png") + "\nwait 50\n";
+    auto r = runApp(script + "quit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    Json d = dump("d.json");
+    EXPECT_TRUE(askedFor(d, "scene1")) << d.dump();
+    EXPECT_EQ(pref("boot_counter"), "5\n");
+
+    auto launch = requests("/summary/user");
+    ASSERT_EQ(launch.size(), 1u) << slurp(dir / "backend.jsonl");
+    const Json& q = launch[0]["query"];
+    EXPECT_EQ(q.value("mobileid", ""), id);
+    EXPECT_EQ(q.value("json", ""), "1");
+    EXPECT_EQ(q.value("type", ""), "launch");
+    EXPECT_EQ(q.value("build", ""), "55");
+    EXPECT_EQ(q.value("os", ""), "ios");
+    EXPECT_EQ(q.value("model", ""), "iPhone");
+    EXPECT_EQ(q.value("boot_counter", ""), "5");
+    EXPECT_EQ(q.value("crash_counter", ""), "2");
+    EXPECT_EQ(q.value("location_permitted", ""), "pending");
+    EXPECT_TRUE(q.contains("version"));
+    EXPECT_TRUE(q.contains("cpu"));
+    EXPECT_EQ(launch[0]["status"], 200);
+    EXPECT_GT(slurp(dir / "data" / "documents" / "user-summary.json").size(), 100u)
+        << "the reply waits in its file for the home screen";
+}
+
+} // namespace
