@@ -95,6 +95,9 @@ TEST_F(Reports, HashIsSha1OfUserIdAndSalt) {
 TEST_F(Reports, HashSaltComesFromTheEnvironmentOrTheSettingsFile) {
     registeredUser();
     settings::reset();
+    const char* outer = std::getenv("TAVRIN_REPORT_SALT");
+    std::string saved = outer ? outer : "";
+    ::unsetenv("TAVRIN_REPORT_SALT");
     EXPECT_EQ(userNameHash(), "");
     EXPECT_EQ(errors(), std::vector<std::string>{"invalid hash salt"});
 
@@ -106,7 +109,8 @@ TEST_F(Reports, HashSaltComesFromTheEnvironmentOrTheSettingsFile) {
     settings::reset();
     ::setenv("TAVRIN_REPORT_SALT", kSalt, 1);
     EXPECT_EQ(userNameHash(), kHash);
-    ::unsetenv("TAVRIN_REPORT_SALT");
+    if (outer) ::setenv("TAVRIN_REPORT_SALT", saved.c_str(), 1);
+    else ::unsetenv("TAVRIN_REPORT_SALT");
 }
 
 TEST_F(Reports, HashRefusesGuestsMissingIdsAndBadSalts) {
