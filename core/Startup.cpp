@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/Activity.h"
 #include "core/Database.h"
 #include "core/MessageBar.h"
 #include "core/ProfileSync.h"
@@ -28,6 +29,9 @@ StartupServices defaultServices() {
     s.downloadUserJsonProfile = [](const std::string& id, bool force) { downloadUserJsonProfile(id, force); };
     s.downloadUserJsonTimeline = [](const std::string& id) { downloadUserJsonTimeline(id); };
     s.armPeriodicProfileRefresh = [] { startPeriodicProfileRefresh(); };
+    s.guestLocalStorageMasterController = [](const std::string& mode) {
+        return guestLocalStorageMasterController(mode);
+    };
     s.displaySnackboxAlert = [](const std::string& text, double seconds) {
         displaySnackboxAlert("Temporary popup template", nullptr, text, seconds);
     };

@@ -197,6 +197,9 @@ TEST_F(StartupRun, FreshInstallShowsTheSplashAndAsksForOnboarding) {
     EXPECT_EQ(pref("device_location_permitted"), "pending\n");
     EXPECT_FALSE(sfs::exists(dir / "data" / "documents" / "user_name.pref"));
     EXPECT_TRUE(sfs::exists(dir / "data" / "documents" / "data.db"));
+    // The guest's files are written at the first start.
+    EXPECT_TRUE(sfs::exists(dir / "data" / "documents" / "guestUserTimeline.json"));
+    EXPECT_TRUE(sfs::exists(dir / "data" / "documents" / "guestUserSubjects.json"));
 
     EXPECT_TRUE(requests("/summary/user").empty()) << "no stored user: no launch summary";
     EXPECT_TRUE(requests("/crash").empty()) << "no uncaught error during start-up";
