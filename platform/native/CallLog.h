@@ -25,9 +25,26 @@ public:
     void add(nlohmann::json record) {
         if (!path_.empty()) {
             std::ofstream f(path_, std::ios::app);
-            if (f) f << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            if (f) f << forFile(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         }
         records_.push_back(std::move(record));
+    }
+
+    // What a record looks like on disk: addresses lose their query and
+    // fragment, which may carry personal data (a help-desk report carries
+    // the user's name and e-mail). Tests read the full records in memory.
+    static nlohmann::json forFile(const nlohmann::json& record) {
+        if (!record.is_object()) return record;
+        nlohmann::json out = record;
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            if (!it.value().is_string()) continue;
+            const std::string& k = it.key();
+            if (k != "url" && k != "address" && k != "link") continue;
+            std::string v = it.value().get<std::string>();
+            auto cut = v.find_first_of("?#");
+            if (cut != std::string::npos) it.value() = v.substr(0, cut) + "?(withheld)";
+        }
+        return out;
     }
 
     const std::vector<nlohmann::json>& records() const { return records_; }

@@ -152,7 +152,7 @@ TEST_F(NativeTest, RecordsAreAppendedAsJsonLinesInRuns) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     native.setLogDirectory(dir.string());
-    native.urls().open("https://a");
+    native.urls().open("https://a/report?name=Ann%20Lee&email=ann%40x.example#top");
     native.alerts().show("T", "M", {"OK"});
     native.alerts().answer(1);
     std::ifstream in(dir / "native-alerts.jsonl");
@@ -161,7 +161,14 @@ TEST_F(NativeTest, RecordsAreAppendedAsJsonLinesInRuns) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["call"], "showAlert");
     EXPECT_EQ(lines[1]["call"], "alertAnswered");
-    EXPECT_TRUE(std::filesystem::exists(dir / "native-urls.jsonl"));
+    // Addresses keep their query in memory but not on disk.
+    std::ifstream urls(dir / "native-urls.jsonl");
+    std::string urlLine;
+    ASSERT_TRUE(std::getline(urls, urlLine));
+    EXPECT_EQ(nlohmann::json::parse(urlLine)["url"], "https://a/report?(withheld)");
+    EXPECT_EQ(urlLine.find("Ann"), std::string::npos);
+    EXPECT_EQ(native.urls().log().last("openURL")["url"],
+              "https://a/report?name=Ann%20Lee&email=ann%40x.example#top");
 }
 
 TEST(Capabilities, PerPlatformDefaults) {
