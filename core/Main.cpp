@@ -27,15 +27,6 @@ void arm(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
-struct Registered {
-    tav::input::Dispatcher* dispatcher = nullptr;
-    std::vector<int> ids;
-};
-Registered& registered() {
-    static Registered r;
-    return r;
-}
-
 void showSplash() {
     if (G.loadScreenAnimation) G.loadScreenAnimation->remove();
     G.loadScreenAnimation = BootAnimation::create();
@@ -67,16 +58,12 @@ void registerPlatformListeners() {
                                       e.trace.empty() ? std::nullopt : std::optional<std::string>(e.trace));
         });
     }
+    // Once per run: the Runtime runs the entry once, on a fresh dispatcher.
     auto* d = tav::input::Dispatcher::current();
-    auto& reg = registered();
-    if (reg.dispatcher == d && d)
-        for (int id : reg.ids) d->removeListener(id);
-    reg.ids.clear();
-    reg.dispatcher = d;
     if (!d) return;
-    reg.ids.push_back(d->addSystemListener([](const tav::input::SystemEvent& e) { handleSystemEvent(e.type); }));
-    reg.ids.push_back(d->addMemoryWarningListener([] { handleLowMemoryWarning(); }));
-    reg.ids.push_back(d->addResizeListener([] { handleResize(); }));
+    d->addSystemListener([](const tav::input::SystemEvent& e) { handleSystemEvent(e.type); });
+    d->addMemoryWarningListener([] { handleLowMemoryWarning(); });
+    d->addResizeListener([] { handleResize(); });
 }
 
 std::string launchSummaryUrl() {

@@ -4,7 +4,12 @@
 #include "StartupFixture.h"
 
 #include "core/BootAnimation.h"
+#include "core/Database.h"
+#include "core/Install.h"
 #include "core/Main.h"
+
+#include "platform/app/Runtime.h"
+#include "platform/screens/ScreenManager.h"
 
 #include <gmock/gmock.h>
 
@@ -329,6 +334,51 @@ TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {
         SCOPED_TRACE(c.full);
         EXPECT_EQ(BootAnimation::greetingText(c.first, c.full), c.want);
     }
+}
+
+} // namespace
+} // namespace tavrin::test
+
+// --- the glue to the runtime ---------------------------------------------------
+
+namespace tavrin::test {
+namespace {
+
+TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
+    resetGlobals();
+    settings::reset();
+    apphooks::clear();
+    {
+        tav::RuntimeOptions o;
+        o.device = "android-phone";
+        o.backend = "http://backend.test:8080/";
+        o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
+        o.pangoText = false;
+        tav::Runtime rt(o);
+        rt.start(appEntry);
+        rt.step(200);
+        EXPECT_EQ(G.BACKEND_REQUEST_STRING, "http://backend.test:8080");
+        EXPECT_EQ(G.DEVICE_TYPE, "android") << "device facts come from the runtime's profile";
+        EXPECT_EQ(G.bootStage, "main end");
+        EXPECT_EQ(rt.screens().missingRequests(), std::vector<std::string>{"scene19-embark"});
+        EXPECT_EQ(rt.native().statusBar().style(), "translucent");
+        EXPECT_TRUE(rt.analytics().initialised());
+        EXPECT_TRUE(rt.files().exists(tav::fs::Dir::Documents, "data.db"));
+        // Errors reach the runtime's analytics; uncaught ones the crash reporter.
+        rt.loop().guard([] { throw std::runtime_error("attempt to index global 'x' (a nil value)"); });
+        auto errors = rt.analytics().log().calls("error");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back()["description"], "nonexistent object error");
+        ASSERT_NE(rt.fakeTransport(), nullptr);
+        EXPECT_EQ(rt.fakeTransport()->matching("http://backend.test:8080/crash").size(), 1u);
+        G.loadScreenAnimation.reset();
+        closeSQL();
+    }
+    hooks() = PlatformHooks{};
+    setAnalyticsErrorSink(nullptr);
+    resetServices();
+    settings::reset();
+    resetGlobals();
 }
 
 } // namespace
