@@ -138,6 +138,18 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
 
 }
 
+TEST_F(StartupTest, DarkThemeRecoloursTheStatusBarBeforeTheHomeScreen) {
+    storeAccount(kId, "user logged in", "complete");
+    savePref("dark_theme_enabled", "enabled");
+    boot();
+    ASSERT_EQ(gotos.size(), 1u);
+    tav::Node* band = nullptr;
+    for (auto& c : stage->top()->children())
+        if (c->name() == "permanentStatusBar") band = c.get();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->fill(), (tav::Color{1 / 255.0, 87 / 255.0, 155 / 255.0, 1}));
+}
+
 TEST_F(StartupTest, WithoutTheHomeHookTheLaunchReplyOnlyLandsInItsFile) {
     storeAccount(kId, "user logged in", "complete");
     transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[1]"));
@@ -270,8 +282,10 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
     below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
     G.FB_FULL_NAME = "none";
+    native->activity().set(true);
     auto splash = BootAnimation::create();
     ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(native->activity().on()) << "the splash replaces the activity indicator";
     auto* back = static_cast<tav::Rect*>(splash->group()->child(0).get());
     EXPECT_EQ(back->contentBounds().xMin, -180);
     EXPECT_EQ(back->contentBounds().yMax, 960);
