@@ -171,7 +171,8 @@ TEST_F(StartupRun, FreshInstallShowsTheSplashAndAsksForOnboarding) {
     // virtual clock reach the backend before the run ends.
     auto r = runApp("wait 100\ndump " + p("d2.json") + "\nscreenshot " + p("splash.png") + "\nwait 4900\ndump " +
                     p("d5.json") + "\nscreenshot " + p("after.png") + "\nwait 5100\nscreenshot " + p("late.png") +
-                    "\ndump " + p("d10.json") + "\nscreenshot " + p("late.png") + "\nquit\n");
+                    "\ndump " + p("d10.json") + "\nscreenshot " + p("late.png") + "\nscreenshot " + p("late.png") +
+                    "\nscreenshot " + p("late.png") + "\nquit\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("scene19-embark"), std::string::npos) << "the missing screen is named: " << r.output;
 
@@ -216,7 +217,7 @@ TEST_F(StartupRun, StoredAccountGetsTheLaunchSummaryAndTheHomeScreen) {
     storePref("boot_counter", "4");
     storePref("crash_counter", "2");
     std::string script = "wait 300\ndump " + p("d.json") + "\n";
-    for (int i = 0; i < 4; ++i) script += "screenshot " + p("shot.png") + "\nwait 50\n";
+    for (int i = 0; i < 10; ++i) script += "screenshot " + p("shot.png") + "\nwait 50\n";
     auto r = runApp(script + "quit\n");
     ASSERT_EQ(r.status, 0) << r.output;
     Json d = dump("d.json");
