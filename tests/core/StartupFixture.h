@@ -142,7 +142,7 @@ protected:
                         .dpi = 480,
                         .widthInches = 2.25,
                         .heightInches = 4,
-                        .appMemoryBytes = 3 * 1048576.0 + 5243,
+                        .appMemoryBytes = 3 * 1048576.0 + 4000,
                         .textureBytes = 12582912,
                         .connected = true,
                         .mobile = false};
