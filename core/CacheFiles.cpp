@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/Preferences.h"
 
+#include "platform/text/Number.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,7 +53,7 @@ void sweepCacheDirectory(Dir dir, double limitBytes) {
         if (total > limitBytes) over = true;
     }
     if (!over) {
-        G.CACHE_DIRECTORY_SIZE = std::to_string(static_cast<long long>(total));
+        G.CACHE_DIRECTORY_SIZE = tav::text::formatNumber(total);
         savePreference("cache_directory_size", total);
         expungeLocalCache(dir, G.IMAGE_CACHE_DAYS_TO_KEEP);
         return;

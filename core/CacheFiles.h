@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace tavrin {
 
@@ -22,6 +23,11 @@ void sweepCacheDirectory(Dir dir, double limitBytes);
 
 namespace tavrinutils {
 void setProcessCacheOnExit(bool flag);
+// Anything that is not a boolean (a text, a number) leaves the flag as it
+// was; without this a string literal would quietly convert to true.
+template <class T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, bool>)
+void setProcessCacheOnExit(T&&) {}
 bool getProcessCacheOnExit();
 } // namespace tavrinutils
 

@@ -1,11 +1,13 @@
 #include "core/Constants.h"
 
+#include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "core/Settings.h"
 
 #include "platform/text/Number.h"
 
+#include <cmath>
 #include <random>
 
 namespace tavrin {
@@ -34,7 +36,9 @@ void setGlobalConstants() {
     G.LOGGING_ERROR_POST = root + "/crash";
     G.VERSION_REQUEST_LOOKUP = root + "/static/version.json";
 
+    // The user ID is appended straight to this address, so it must end in "/".
     G.FACEBOOK_IMAGE_REQUEST_1 = settings::get(settings::kFacebookGraph);
+    if (G.FACEBOOK_IMAGE_REQUEST_1.empty() || G.FACEBOOK_IMAGE_REQUEST_1.back() != '/') G.FACEBOOK_IMAGE_REQUEST_1 += '/';
     G.FACEBOOK_IMAGE_REQUEST_2 = "/picture?type=large";
     std::string geo = settings::get(settings::kGeocodeHost);
     while (!geo.empty() && geo.back() == '/') geo.pop_back();
@@ -42,16 +46,51 @@ void setGlobalConstants() {
     G.GOOGLE_ANALYTICS_APP_ID = settings::get(settings::kAnalyticsId);
     G.GOOGLE_ANALYTICS_TESTING_ID = settings::get(settings::kAnalyticsTestId);
 
-    // Everything else keeps the initial values of Globals; set the ones that
-    // derive from others or that a reset may have changed.
-    Globals fresh;
-    G.APP_VERSION = fresh.APP_VERSION;
-    G.APP_RELEASE_VERSION = fresh.APP_RELEASE_VERSION;
-    G.APP_RELEASE_DATE = fresh.APP_RELEASE_DATE;
-    G.DEBUG_PRINT_OUTPUT_MODE = false;
-    G.DEBUG_SETTING = "warning";
-    G.NAV_BAR_OFFSET = 55;
+    // Every other constant has its value as the initializer of its Globals
+    // member; copy them all, so a value changed later in a run (detection
+    // lowers the pop-up time and the headline leading, the status-bar height
+    // is measured) starts over from the table whenever this runs.
+    const Globals fresh;
+#define TAVRIN_CONSTANT(name) G.name = fresh.name;
+    TAVRIN_CONSTANT(APP_VERSION) TAVRIN_CONSTANT(APP_RELEASE_VERSION) TAVRIN_CONSTANT(APP_RELEASE_DATE)
+    TAVRIN_CONSTANT(GOOGLE_ANALYTICS_APP_NAME) TAVRIN_CONSTANT(DEBUG_PRINT_OUTPUT_MODE) TAVRIN_CONSTANT(DEBUG_SETTING)
+    TAVRIN_CONSTANT(BACKEND_REQUEST_KG_SOURCE_LOOKUP_SUFFIX) TAVRIN_CONSTANT(BACKEND_REQUEST_KG_NEWS_ORG_LOOKUP_SUFFIX)
+    TAVRIN_CONSTANT(GUEST_LOG_FILE_TIMELINE)
+    TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_RECOMMENDED) TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_HOT_NEWS)
+    TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_TRENDING_ONLY) TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_HOTTEST)
+    TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_TOPICS) TAVRIN_CONSTANT(JSON_NUM_TO_REQUEST_TOPIC_SEARCH)
+    TAVRIN_CONSTANT(SEARCH_NUMBER_ITEMS_TO_REQUEST) TAVRIN_CONSTANT(TIMELINE_TOTAL_ARTICLES_TO_LOAD)
+    TAVRIN_CONSTANT(KG_LOOKUP_NUMBER_OF_ITEMS)
+    TAVRIN_CONSTANT(JSON_CACHE_MINUTE_LIMIT) TAVRIN_CONSTANT(SEARCH_CACHE_MINUTE_LIMIT)
+    TAVRIN_CONSTANT(JSON_KG_CACHE_MINUTE_LIMIT) TAVRIN_CONSTANT(BACKEND_REQUEST_KG_SOURCE_MINUTE_LIMIT)
+    TAVRIN_CONSTANT(JSON_PROFILE_CACHE_MINUTE_LIMIT) TAVRIN_CONSTANT(JSON_USER_PROFILE_MINUTE_LIMIT)
+    TAVRIN_CONSTANT(TIMELINE_CACHE_MINUTE_LIMIT) TAVRIN_CONSTANT(GEO_CACHE_MINUTE_LIMIT)
+    TAVRIN_CONSTANT(GEO_LOCATION_MINUTE_LIMIT) TAVRIN_CONSTANT(IMAGE_CACHE_DAYS_TO_KEEP)
+    TAVRIN_CONSTANT(IMAGE_CACHE_MAX_SIZE_BYTES)
+    TAVRIN_CONSTANT(JSON_REQUEST_TIMEOUT) TAVRIN_CONSTANT(JSON_USER_PROFILE_TIMEOUT)
+    TAVRIN_CONSTANT(BACKEND_REQUEST_KG_TIMEOUT) TAVRIN_CONSTANT(GEO_API_TIMEOUT)
+    TAVRIN_CONSTANT(IMAGE_CDN_REQUEST_TIMEOUT)
+    TAVRIN_CONSTANT(SCENE_SWITCH_SPEED) TAVRIN_CONSTANT(SCROLL_SPEED) TAVRIN_CONSTANT(SCENE_FADE_SPEED)
+    TAVRIN_CONSTANT(SCENE_FORWARD_EFFECT) TAVRIN_CONSTANT(SCENE_BACK_EFFECT) TAVRIN_CONSTANT(POP_UP_MENU_SCROLL_SPEED)
+    TAVRIN_CONSTANT(DELAY_TO_HIGHLIGHT_BOX_PRESS) TAVRIN_CONSTANT(SWIPE_MENU_MOVE_SPEED)
+    TAVRIN_CONSTANT(OVERLAY_POPUP_OUT_ANIMATION_SPEED) TAVRIN_CONSTANT(OVERLAY_ALERT_FADE_SPEED)
+    TAVRIN_CONSTANT(BUTTON_BLINK_TIME) TAVRIN_CONSTANT(BUTTON_FADE_TIME) TAVRIN_CONSTANT(BUTTON_WAIT_TIME)
+    TAVRIN_CONSTANT(BUTTON_WAIT_TIME_SHORT) TAVRIN_CONSTANT(FAB_BLINK_TIME) TAVRIN_CONSTANT(LARGE_BUTTON_ANIMATE_TIME)
+    TAVRIN_CONSTANT(NAV_BAR_OFFSET) TAVRIN_CONSTANT(STATUS_BAR_OFFSET) TAVRIN_CONSTANT(SWIPE_MENU_PERCENT)
+    TAVRIN_CONSTANT(SETTINGS_MENU_NUM_FIXED_ITEMS) TAVRIN_CONSTANT(FLOATING_ACTION_BUTTON_X_OFFSET)
+    TAVRIN_CONSTANT(FLOATING_ACTION_BUTTON_Y_OFFSET)
+    TAVRIN_CONSTANT(HEADLINE_FONT) TAVRIN_CONSTANT(MAIN_HEADLINE_FONT) TAVRIN_CONSTANT(HEADLINE_FONT_MEDIUM)
+    TAVRIN_CONSTANT(MAIN_HEADLINE_FONT_MEDIUM) TAVRIN_CONSTANT(BODY_TEXT_FONT) TAVRIN_CONSTANT(HEADLINE_FONT_MEDIUM_BOLD)
+    TAVRIN_CONSTANT(HEADLINE_FONT_BOLD) TAVRIN_CONSTANT(HEADLINE_FONT_EXTRA_BOLD) TAVRIN_CONSTANT(HEADLINE_FONT_ULTRALIGHT)
+    TAVRIN_CONSTANT(MAIN_HEADLINE_FONT_ULTRALIGHT) TAVRIN_CONSTANT(POP_UP_MENU_FONT)
+    TAVRIN_CONSTANT(HEADLINE_FONT_LEADING) TAVRIN_CONSTANT(MAIN_TEXT_ALPHA) TAVRIN_CONSTANT(MAIN_SUBTEXT_ALPHA)
+    TAVRIN_CONSTANT(MAIN_HINTTEXT_ALPHA)
+    TAVRIN_CONSTANT(MAGIC_SLIDER_DEFAULT) TAVRIN_CONSTANT(MAGIC_SLIDER_MAX) TAVRIN_CONSTANT(NEWS_VIEW_DEFAULT)
+    TAVRIN_CONSTANT(HTTP_CODE_USER_ACCOUNT_EXPIRED)
+#undef TAVRIN_CONSTANT
     G.NAV_BAR_EXTENDED_OFFSET = G.NAV_BAR_OFFSET + 50;
+    // A quarter of the content width as the platform reports it at start.
+    G.SWIPE_LEFT_RIGHT_TRIGGER = 0.25 * deviceInfo().contentWidth;
 
     G.CAPITALIZE_THESE_STRINGS = {
         "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",
@@ -91,10 +130,12 @@ void loadNoDefault(const std::string& key, std::string& target) {
     target = v.value_or("");
 }
 
-bool isWholeNumber(const std::string& s, long long& out) {
+// A counter: a whole number that a double holds exactly (|n| <= 2^53), so
+// adding one stays exact and nothing overflows on the way.
+bool isWholeNumber(const std::string& s, double& out) {
     auto n = tav::text::parseNumber(s);
-    if (!n || *n != static_cast<double>(static_cast<long long>(*n))) return false;
-    out = static_cast<long long>(*n);
+    if (!n || std::fabs(*n) > 9007199254740992.0 || std::floor(*n) != *n) return false;
+    out = *n;
     return true;
 }
 
@@ -109,6 +150,8 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     G.GUEST_INITIAL_STARTUP = false;
     G.AVAILABLE_CUSTOM_SUBJECTS.clear();
     G.GUEST_UPLOAD_QUEUE.clear();
+    G.GUEST_LOG_LINES = nlohmann::json::object();
+    G.UPLOAD_GUEST_ACTION_QUEUE.clear();
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;
     G.LAST_RECORDED_TRUNCATED_LAT = G.LAST_RECORDED_TRUNCATED_LON = -999;
     G.LAST_RECORDED_FORMATTED_LOCATION.clear();
@@ -196,15 +239,15 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     // 9.
     {
         auto v = getPreference("boot_counter");
-        long long n = 0;
+        double n = 0;
         if (!v || !isWholeNumber(*v, n)) G.BOOT_COUNTER = "1";
-        else G.BOOT_COUNTER = std::to_string(n + 1);
+        else G.BOOT_COUNTER = tav::text::formatNumber(n + 1);
         savePreference("boot_counter", G.BOOT_COUNTER);
     }
     // 10.
     {
         auto v = getPreference("crash_counter");
-        long long n = 0;
+        double n = 0;
         if (!v || !isWholeNumber(*v, n)) {
             G.CRASH_COUNTER = "0";
             savePreference("crash_counter", G.CRASH_COUNTER);

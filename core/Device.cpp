@@ -144,12 +144,17 @@ void setStatusBarColor(const std::string& mode) {
     if (mode == "boot") {
         if (hooks().statusBarTranslucent) hooks().statusBarTranslucent();
         double h = deviceInfo().statusBarHeight;
-        if (h > 0 && stage) {
+        if (h > 0) {
             G.STATUS_BAR_OFFSET = std::ceil(h);
-            auto band = tav::Rect::create(stage->top(), 0, 0, stage->contentWidth(), G.STATUS_BAR_OFFSET);
-            band->setName("permanentStatusBar");
-            band->setFill(G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b);
-            g_band = band;
+            // One band for the whole process: a second "boot" resizes it.
+            if (auto band = g_band.lock(); band && !band->removed()) {
+                band->setSize(stage ? stage->contentWidth() : band->width(), G.STATUS_BAR_OFFSET);
+            } else if (stage) {
+                band = tav::Rect::create(stage->top(), 0, 0, stage->contentWidth(), G.STATUS_BAR_OFFSET);
+                band->setName("permanentStatusBar");
+                band->setFill(G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b);
+                g_band = band;
+            }
         }
     } else if (mode == "orientation change") {
         G.STATUS_BAR_OFFSET = std::ceil(deviceInfo().statusBarHeight);

@@ -20,6 +20,7 @@ bool append(Dir dir, const std::string& name, const std::string& content) {
 }
 bool remove(Dir dir, const std::string& name) { return fsys() && fsys()->remove(dir, name); }
 bool exists(Dir dir, const std::string& name) { return fsys() && fsys()->exists(dir, name); }
+bool isDirectory(Dir dir, const std::string& name) { return fsys() && fsys()->isDirectory(dir, name); }
 std::optional<double> modificationTime(Dir dir, const std::string& name) {
     return fsys() ? fsys()->modificationTime(dir, name) : std::nullopt;
 }

@@ -17,6 +17,7 @@ bool writeAtomic(Dir dir, const std::string& name, const std::string& content);
 bool append(Dir dir, const std::string& name, const std::string& content);
 bool remove(Dir dir, const std::string& name);
 bool exists(Dir dir, const std::string& name);
+bool isDirectory(Dir dir, const std::string& name);
 // Seconds since 1970 on the app clock's base.
 std::optional<double> modificationTime(Dir dir, const std::string& name);
 bool setModificationTime(Dir dir, const std::string& name, double seconds);

@@ -34,7 +34,8 @@ std::optional<std::string> getPreference(const std::string& key) {
 }
 
 bool file_exists(const std::optional<std::string>& name, Dir dir) {
-    return name && files::exists(dir, *name);
+    // A directory of that name is not a file that opens for reading.
+    return name && files::exists(dir, *name) && !files::isDirectory(dir, *name);
 }
 
 std::optional<std::string> jsonReadFile(const std::string& name, Dir dir, std::optional<double> maxAgeMinutes) {
@@ -50,7 +51,7 @@ std::optional<std::string> jsonReadFile(const std::string& name, Dir dir, std::o
 
 std::optional<nlohmann::json> readJsonFileOrDownload(const std::optional<std::string>& name, Dir dir,
                                                      std::optional<double> maxAgeMinutes) {
-    if (!name || !files::exists(dir, *name)) return std::nullopt;
+    if (!file_exists(name, dir)) return std::nullopt;
     auto text = jsonReadFile(*name, dir, maxAgeMinutes);
     if (!text || text->size() < 100) return std::nullopt;
     auto v = nlohmann::json::parse(*text, nullptr, false);

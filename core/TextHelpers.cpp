@@ -5,15 +5,17 @@
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace tavrin {
 
 namespace {
 
-bool isAsciiAlnum(unsigned char c) { return std::isalnum(c) && c < 128; }
+bool isAsciiAlnum(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string lowerAscii(std::string s) {
@@ -58,17 +60,26 @@ std::string utf8Of(std::uint32_t cp) {
 
 // --- markup spans ------------------------------------------------------------
 
-// Calls fn(start, end) for every balanced "<...>" span, end exclusive.
+// Calls fn(start, end) for every outermost balanced "<...>" span, end
+// exclusive, left to right. A "<" without a matching ">" is no span and is
+// passed over, so the spans after it still count. Brackets are paired with a
+// stack in one pass (a pair is the same as counting depth from the "<").
 template <class F>
 void forEachSpan(const std::string& s, F fn) {
-    int depth = 0;
-    std::size_t start = 0;
+    std::vector<std::size_t> match(s.size(), std::string::npos);
+    std::vector<std::size_t> open;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '<') {
-            if (depth == 0) start = i;
-            depth++;
-        } else if (s[i] == '>' && depth > 0) {
-            if (--depth == 0) fn(start, i + 1);
+            open.push_back(i);
+        } else if (s[i] == '>' && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<' && match[i] != std::string::npos) {
+            fn(i, match[i] + 1);
+            i = match[i];
         }
     }
 }
@@ -236,6 +247,10 @@ std::string cutBytes(const std::string& text, std::size_t maxBytes) { return tav
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;
+    return split(text, sep, out);
+}
+
+std::vector<std::string>& split(const std::string& text, const std::string& sep, std::vector<std::string>& out) {
     if (sep.empty()) {
         out.push_back(text);
         return out;
@@ -372,7 +387,7 @@ std::string prettyPrintLocation(const std::optional<std::string>& address) {
     for (auto& b : G.GEO_BLACKLIST)
         if (s == b) return "";
     std::size_t p = s.rfind(", USA");
-    if (p != std::string::npos && s.size() >= 6 && p + 6 >= s.size()) s.erase(s.size() - 5);
+    if (p != std::string::npos && p + 6 >= s.size()) s.erase(s.size() - 5);
     for (auto& city : G.GEO_WHITELIST_KNOWN_CITIES)
         if (s == city && s.size() >= 4) return s.substr(0, s.size() - 4);
     return s;

@@ -16,7 +16,11 @@
 
 namespace tavrin {
 
+// Pieces between separators, empty ones included ("a,,b" -> "a", "", "b").
 std::vector<std::string> split(const std::string& text, const std::string& separator);
+// The same pieces appended to `into`, which is returned.
+std::vector<std::string>& split(const std::string& text, const std::string& separator,
+                                std::vector<std::string>& into);
 std::string convertStringToInitialCaps(const std::optional<std::string>& text);
 std::optional<std::string> fixSubjectFormattingAmpersands(const std::optional<std::string>& topic);
 std::optional<std::string> truncateTopicForSnackbox(const std::string& mode, const std::string& topic);
