@@ -5,6 +5,8 @@
 
 #include "platform/display/Stage.h"
 
+#include <tuple>
+
 using namespace tavrin;
 using tavrin::test::CoreFixture;
 
@@ -100,6 +102,11 @@ TEST_F(DeviceDetect, FontSizes) {
 TEST_F(DeviceDetect, ReLayoutRule) {
     std::string current = "scene1";
     hooks().currentScreen = [&] { return current; };
+    // Before any rotation is recorded: lay out, and the check is recorded.
+    EXPECT_FALSE(tavrinutils::requiresRerenderingWithoutUpdate(std::nullopt));
+    EXPECT_TRUE(tavrinutils::requiresRerenderingWithoutUpdate(std::string("scene9")));
+    EXPECT_TRUE(tavrinutils::requiresRerendering(std::string("scene9")));
+    tavrinutils::resetDisplayState();
     tavrinutils::updateOrientationTime();
     EXPECT_FALSE(tavrinutils::requiresRerendering());  // never laid out: recorded
     EXPECT_FALSE(tavrinutils::requiresRerendering());
@@ -111,6 +118,11 @@ TEST_F(DeviceDetect, ReLayoutRule) {
     tavrinutils::updateOrientationTime();
     EXPECT_TRUE(tavrinutils::updateRenderedTime());
     EXPECT_FALSE(tavrinutils::requiresRerendering());
+    // The name given wins over the current screen.
+    EXPECT_FALSE(tavrinutils::requiresRerendering(std::string("scene2")));
+    tavrinutils::updateOrientationTime();
+    EXPECT_TRUE(tavrinutils::requiresRerendering(std::string("scene2")));
+    EXPECT_TRUE(tavrinutils::requiresRerendering());  // scene1 too, once
     current.clear();
     EXPECT_FALSE(tavrinutils::updateRenderedTime());
     EXPECT_FALSE(tavrinutils::requiresRerendering());
@@ -119,9 +131,14 @@ TEST_F(DeviceDetect, ReLayoutRule) {
 TEST_F(DeviceDetect, StatusBarBand) {
     auto stage = tav::Stage::create(320, 480);
     tav::Stage::setCurrent(stage.get());
+    int translucent = 0;
+    hooks().statusBarTranslucent = [&] { translucent++; };
     device.statusBarHeight = 0;
     tavrinutils::setStatusBarColor("boot");
+    EXPECT_EQ(translucent, 1);
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
+    EXPECT_EQ(stage->top()->numChildren(), 0u);
+    tavrinutils::setStatusBarColor("begin embark");  // no band: nothing to colour
     EXPECT_EQ(stage->top()->numChildren(), 0u);
     device.statusBarHeight = 19.5;
     tavrinutils::setStatusBarColor("orientation change");
@@ -130,10 +147,124 @@ TEST_F(DeviceDetect, StatusBarBand) {
     auto band = stage->top()->child(0);
     EXPECT_EQ(band->name(), "permanentStatusBar");
     EXPECT_EQ(band->height(), 20);
-    G.DEVICE_TYPE = "android";
-    tavrinutils::setStatusBarColor("begin embark");
-    EXPECT_EQ(band->fill(), (tav::Color{104 / 255.0, 125 / 255.0, 135 / 255.0}));
+    EXPECT_EQ(band->width(), 320);
+    EXPECT_EQ(band->fill(), (tav::Color{G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b}));
+    // A rotation resizes the one band (height 0 included); "boot" again makes no second one.
+    stage->setContentSize(480, 320);
+    device.statusBarHeight = 0;
+    tavrinutils::setStatusBarColor("orientation change");
+    EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
+    EXPECT_EQ(band->height(), 0);
+    EXPECT_EQ(band->width(), 480);
+    device.statusBarHeight = 24;
+    tavrinutils::setStatusBarColor("boot");
+    EXPECT_EQ(stage->top()->numChildren(), 1u);
+    EXPECT_EQ(band->height(), 24);
+
+    const tav::Color status{G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b};
+    struct Case {
+        const char* mode;
+        const char* platform;
+        const char* dark;
+        tav::Color colour;
+    } cases[] = {
+        {"begin embark", "ios", "disabled", {69 / 255.0, 90 / 255.0, 100 / 255.0}},
+        {"begin embark", "android", "enabled", {104 / 255.0, 125 / 255.0, 135 / 255.0}},
+        {"search", "ios", "disabled", {0.89, 0.89, 0.89}},
+        {"search", "android", "disabled", {1, 1, 1}},
+        {"search", "ios", "enabled", {0.3, 0.3, 0.3}},
+        {"end embark", "android", "disabled", status},
+        {"normal", "ios", "enabled", {1 / 255.0, 87 / 255.0, 155 / 255.0}},
+        {"normal", "ios", "disabled", status},
+    };
+    for (auto& c : cases) {
+        G.DEVICE_TYPE = c.platform;
+        G.DARK_THEME_ENABLED = c.dark;
+        band->setFill(0.5, 0.5, 0.5);
+        tavrinutils::setStatusBarColor(c.mode);
+        EXPECT_EQ(band->fill(), c.colour) << c.mode << " " << c.platform << " " << c.dark;
+    }
+    band->setFill(0.5, 0.5, 0.5);
+    tavrinutils::setStatusBarColor("sideways");  // any other mode does nothing
+    EXPECT_EQ(band->fill(), (tav::Color{0.5, 0.5, 0.5}));
     tav::Stage::setCurrent(nullptr);
+}
+
+TEST_F(DeviceDetect, LandscapeTest) {
+    struct Case {
+        const char* platform;
+        const char* orientation;
+        double w, h;
+        bool landscape;
+    } cases[] = {
+        {"Android", "landscapeLeft", 640, 360, true},  {"Android", "landscapeRight", 640, 360, true},
+        {"Android", "portrait", 640, 360, false},      {"Android", "faceUp", 640, 360, false},
+        {"iPhone OS", "portrait", 640, 360, true},     {"iPhone OS", "portrait", 360, 640, false},
+        {"iPhone OS", "landscapeLeft", 360, 640, true}, {"Mac OS X", "faceUp", 1024, 768, true},
+    };
+    for (auto& c : cases) {
+        resetGlobals();
+        device.platformName = c.platform;
+        device.orientation = c.orientation;
+        device.contentWidth = c.w, device.contentHeight = c.h;
+        detectDevice();
+        EXPECT_EQ(tavrinutils::isLandscapeOrientation(), c.landscape) << c.platform << " " << c.orientation;
+    }
+}
+
+TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
+    savePreference("open_links_in_browser", "normal");
+    savePreference("force_text_only", "graphics enabled");
+    device = android(1080, 1920, 480);
+    device.contentWidth = 360, device.contentHeight = 640;
+    detectDevice();
+    setDefaultVariablesOnBoot();
+    EXPECT_EQ(G.OPEN_LINKS_IN_BROWSER, "normal");
+    EXPECT_EQ(G.DEVICE_LOCATION_PERMITTED, "enabled");
+    EXPECT_FALSE(getPreference("device_location_permitted"));  // never stored on Android
+    EXPECT_EQ(G.HEADLINE_FONT_LEADING, -2.5);
+    EXPECT_EQ(G.FORCE_TEXT_ONLY, "graphics enabled");
+    EXPECT_EQ(G.SCENE_2_MAIN_IMAGE_HEIGHT, 240);
+    EXPECT_TRUE(G.APP_IS_BOOTING);
+    EXPECT_EQ(G.IMAGE_CDN_REQUEST_TIMEOUT, 7);
+    EXPECT_EQ(G.NEWS_VIEW_SELECTION, "Summary");
+    EXPECT_EQ(G.INTRO_FOOTER_BUTTONS, 640 - 29);
+    resetGlobals();
+    device = android(1600, 2560, 320);
+    device.contentHeight = 1280;
+    detectDevice();
+    setDefaultVariablesOnBoot();
+    EXPECT_EQ(G.INTRO_FOOTER_BUTTONS, 1280 - 49);
+
+    // iOS keeps what the user chose; an iPad model text without a listed
+    // small-tablet identifier is a large tablet; no model text: a phone.
+    resetGlobals();
+    savePreference("device_location_permitted", "enabled");
+    savePreference("ios_sharing_panel", "force sharing panel");
+    device = ios("iPad", "iPad2,5", 768, 1024);
+    detectDevice();
+    EXPECT_EQ(G.DEVICE_LOCATION_PERMITTED, "enabled");
+    EXPECT_EQ(G.IOS_SHARING_PANEL, "force sharing panel");
+    EXPECT_EQ(tavrinutils::getDeviceType(), "small tablet");
+    EXPECT_TRUE(G.IS_RETINA_DEVICE);  // 768 x 1024 pixels is past 640 wide
+    device = ios("iPad", "iPad5,3", 1536, 2048);
+    EXPECT_EQ(tavrinutils::getDeviceType(), "large tablet");
+    device = ios("", "iPad5,3", 1536, 2048);
+    EXPECT_EQ(tavrinutils::getDeviceType(), "phone");
+    // Android without a density is a phone; the desktop pixel rule.
+    resetGlobals();
+    device = android(1600, 2560, 0);
+    detectDevice();
+    EXPECT_EQ(tavrinutils::getDeviceType(), "phone");
+    DeviceInfo desk;
+    desk.platformName = "Mac OS X", desk.pixelWidth = 1001, desk.pixelHeight = 700;
+    for (auto [w, h, retina] : {std::tuple{1001.0, 1200.0, true}, {1000.0, 1600.0, false}, {800.0, 1601.0, true}}) {
+        resetGlobals();
+        desk.pixelWidth = w, desk.pixelHeight = h;
+        device = desk;
+        detectDevice();
+        EXPECT_EQ(G.IS_RETINA_DEVICE, retina) << w << "x" << h;
+    }
 }
 
 TEST_F(DeviceDetect, SoundsOnlyKnownEffectsWhenEnabled) {
@@ -142,11 +273,17 @@ TEST_F(DeviceDetect, SoundsOnlyKnownEffectsWhenEnabled) {
     G.SOUND_EFFECTS_ENABLED = "enabled";
     tavrinutils::playSound("notify.wav");
     tavrinutils::playSound("beep.wav");
+    tavrinutils::playSound("sounds/error.wav");
     G.SOUND_EFFECTS_ENABLED = "disabled";
     tavrinutils::playSound("woosh.wav");
-    ASSERT_EQ(played.size(), 1u);
+    G.SOUND_EFFECTS_ENABLED = "enabled";
+    tavrinutils::playSound("error.wav");
+    tavrinutils::playSound("woosh.wav");
+    ASSERT_EQ(played.size(), 3u);
     EXPECT_EQ(played[0].first, "sounds/notify.wav");
     EXPECT_EQ(played[0].second, 0.1);
+    EXPECT_EQ(played[1].first, "sounds/error.wav");
+    EXPECT_EQ(played[2].first, "sounds/woosh.wav");
 }
 
 #include "core/PlatformDevice.h"
