@@ -188,7 +188,9 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     // 4.
     if (G.USER_LOGGED_IN.empty()) {
         auto v = getPreference("user_logged_in");
-        if (v) {
+        // An empty stored text would read as "nothing in memory" here and
+        // as a registered user elsewhere; it counts as absent.
+        if (v && !v->empty()) {
             G.USER_LOGGED_IN = *v;
         } else {
             G.USER_LOGGED_IN = "guest";
@@ -198,7 +200,13 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         }
     }
     // 5.
-    if (G.EMBARK_PROCESS_COMPLETE.empty()) loadWithDefault("embark_process_complete", G.EMBARK_PROCESS_COMPLETE, "not complete");
+    if (G.EMBARK_PROCESS_COMPLETE.empty()) {
+        loadWithDefault("embark_process_complete", G.EMBARK_PROCESS_COMPLETE, "not complete");
+        if (G.EMBARK_PROCESS_COMPLETE.empty()) {  // as above: an empty text is no state
+            G.EMBARK_PROCESS_COMPLETE = "not complete";
+            savePreference("embark_process_complete", G.EMBARK_PROCESS_COMPLETE);
+        }
+    }
     // 6.
     loadWithDefault("news_view_last_topic", G.NEWS_VIEW_LAST_TOPIC, "All Topics");
     loadWithDefault("cache_directory_size", G.CACHE_DIRECTORY_SIZE, "0");

@@ -26,13 +26,21 @@ std::string lowerAscii(std::string s) {
 
 bool iequals(const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); }
 
+// One left-to-right pass into a new text, so many matches stay linear.
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     if (from.empty()) return;
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
+    std::size_t pos = s.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    std::size_t last = 0;
+    for (; pos != std::string::npos; pos = s.find(from, last)) {
+        out.append(s, last, pos - last);
+        out += to;
+        last = pos + from.size();
     }
+    out.append(s, last, std::string::npos);
+    s = std::move(out);
 }
 
 // UTF-8 of a code point; anything that is not a Unicode scalar value (0,
@@ -98,8 +106,11 @@ enum class TagForm {
 };
 
 // If a tag of `name` (matched by its beginning) starts at i, returns the
-// index just past its ">", else npos.
-std::size_t matchTag(const std::string& s, std::size_t i, const std::string& name, TagForm form) {
+// index just past its ">", else npos. `nextGt` caches the position of the
+// next ">" for callers that scan left to right, so a text full of "<p"
+// without any ">" stays linear.
+std::size_t matchTag(const std::string& s, std::size_t i, const std::string& name, TagForm form,
+                     std::size_t& nextGt) {
     if (i >= s.size() || s[i] != '<') return std::string::npos;
     std::size_t j = skipWs(s, i + 1);
     bool closing = form == TagForm::Close || form == TagForm::BareClose;
@@ -112,8 +123,8 @@ std::size_t matchTag(const std::string& s, std::size_t i, const std::string& nam
     switch (form) {
         case TagForm::Open:
         case TagForm::Close: {
-            std::size_t gt = s.find('>', j);
-            return gt == std::string::npos ? gt : gt + 1;
+            if (nextGt != std::string::npos && nextGt < j) nextGt = s.find('>', j);
+            return nextGt == std::string::npos ? nextGt : nextGt + 1;
         }
         case TagForm::BareOpen:
         case TagForm::BareClose:
@@ -132,9 +143,10 @@ std::size_t matchTag(const std::string& s, std::size_t i, const std::string& nam
 std::string replaceTags(const std::string& s, const std::string& name, TagForm form, const std::string& with) {
     std::string out;
     out.reserve(s.size());
+    std::size_t nextGt = s.find('>');
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] == '<') {
-            std::size_t end = matchTag(s, i, name, form);
+            std::size_t end = matchTag(s, i, name, form, nextGt);
             if (end != std::string::npos) {
                 out += with;
                 i = end;

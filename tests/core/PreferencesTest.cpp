@@ -111,6 +111,16 @@ TEST_F(Prefs, SliderAndCounterRules) {
     EXPECT_EQ(getPreference("num_articles_read"), "0");
 }
 
+TEST_F(Prefs, EmptyLoginStateCountsAsAbsent) {
+    savePreference("user_logged_in", "");
+    savePreference("embark_process_complete", "");
+    setDefaultVariablesWhenSwitchingUsers("boot");
+    EXPECT_EQ(G.USER_LOGGED_IN, "guest");
+    EXPECT_EQ(getPreference("user_logged_in"), "guest");
+    EXPECT_EQ(G.EMBARK_PROCESS_COMPLETE, "not complete");
+    EXPECT_EQ(getPreference("embark_process_complete"), "not complete");
+}
+
 TEST_F(Prefs, SwitchKeepsLoginStateInMemoryAndThemeFollowsPreference) {
     G.USER_NAME = "u";
     G.USER_LOGGED_IN = "user logged in";
