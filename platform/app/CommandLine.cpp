@@ -130,6 +130,7 @@ std::string usageText(const std::string& program) {
         "  key back | shake | suspend | resume | exit | lowmemory\n"
         "  rotate portrait|landscapeLeft|landscapeRight|portraitUpsideDown\n"
         "  alert N | alert cancel | type TEXT... | location LAT LON | location error CODE\n"
+        "  network online|offline|mobile|wifi\n"
         "  screenshot FILE.png | dump FILE.json | quit\n"
         "\n"
         "Exit status: 0 done, 1 the run failed, 2 bad arguments, 3 bad script.\n";

@@ -24,6 +24,7 @@ const char* cmdName(Cmd c) {
     case Cmd::Type: return "type";
     case Cmd::Location: return "location";
     case Cmd::LocationError: return "location error";
+    case Cmd::Network: return "network";
     case Cmd::Screenshot: return "screenshot";
     case Cmd::Dump: return "dump";
     case Cmd::Quit: return "quit";
@@ -148,6 +149,12 @@ Command parseWords(const std::vector<std::string>& w, const std::string& rest) {
             if (lon < -180 || lon > 180) throw Fail{"longitude out of range: '" + w[2] + "'"};
             c.nums = {lat, lon};
         }
+    } else if (op == "network") {
+        needArgs(w, 1, 1, "network online|offline|mobile|wifi");
+        if (w[1] != "online" && w[1] != "offline" && w[1] != "mobile" && w[1] != "wifi")
+            throw Fail{"unknown network state '" + w[1] + "' (online, offline, mobile, wifi)"};
+        c.cmd = Cmd::Network;
+        c.word = w[1];
     } else if (op == "screenshot" || op == "dump") {
         needArgs(w, 1, 1, op == "dump" ? "dump FILE.json" : "screenshot FILE.png");
         c.cmd = op == "dump" ? Cmd::Dump : Cmd::Screenshot;

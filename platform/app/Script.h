@@ -8,6 +8,7 @@
 //   rotate portrait|landscapeLeft|landscapeRight|portraitUpsideDown
 //   alert N | alert cancel       type TEXT...  (\n return, \b delete)
 //   location LAT LON | location error CODE
+//   network online|offline|mobile|wifi
 //   screenshot FILE.png          dump FILE.json        quit
 //
 // The whole script is parsed before anything runs, so a bad line never leaves
@@ -21,7 +22,7 @@ namespace tav::app {
 
 enum class Cmd {
     Wait, Tap, Drag, Swipe, Key, Shake, Suspend, Resume, Exit, LowMemory, Rotate,
-    Alert, Type, Location, LocationError, Screenshot, Dump, Quit
+    Alert, Type, Location, LocationError, Network, Screenshot, Dump, Quit
 };
 const char* cmdName(Cmd c);
 
@@ -30,7 +31,7 @@ struct Command {
     int line = 0;              // 1-based line in the script
     std::vector<double> nums;  // wait: ms; tap: x y; drag: x1 y1 x2 y2 ms; swipe: ms;
                                // alert: button (-1 = cancel); location: lat lon / code
-    std::string word;          // swipe direction, key name, orientation, text, file
+    std::string word;          // swipe direction, key name, orientation, text, file, network state
 };
 
 struct ParsedScript {

@@ -115,6 +115,17 @@ bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
         rt_.setLocationError(static_cast<int>(c.nums[0]));
         rt_.stepFrame();
         break;
+    case Cmd::Network: {
+        // The device's connection as the platform reports it.
+        auto n = rt_.device().network();
+        if (c.word == "online") n.connected = true;
+        else if (c.word == "offline") n.connected = false;
+        else if (c.word == "mobile") n.connected = true, n.mobile = true;
+        else n.connected = true, n.mobile = false;
+        rt_.device().setNetwork(n);
+        rt_.stepFrame();
+        break;
+    }
     case Cmd::Screenshot: {
         std::string e;
         if (!rt_.screenshot(c.word, &e)) return fail("screenshot: " + e);

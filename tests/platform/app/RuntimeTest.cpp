@@ -385,6 +385,14 @@ TEST_F(DriverTest, LocationFixesAndErrorsReachTheListener) {
     EXPECT_EQ(got[1].errorCode, 2);
 }
 
+TEST_F(DriverTest, NetworkCommandChangesTheReportedConnection) {
+    std::vector<std::pair<bool, bool>> seen;
+    rt_->networkStatus().addListener([&](const net::NetworkState& s) { seen.emplace_back(s.connected, s.mobileData); });
+    auto r = run("network offline\nnetwork mobile\nnetwork wifi\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}, {true, false}}));
+}
+
 TEST_F(DriverTest, ScreenshotWritesThePngOfExactlyThatNameAtDevicePixels) {
     rt_->stage().background = Color{0, 0, 1, 1};
     auto r = Rect::create(rt_->stage().screens(), 10, 20, 30, 40);
