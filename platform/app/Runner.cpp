@@ -5,6 +5,8 @@
 #include "platform/app/ScriptDriver.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
+#include "platform/native/Native.h"
+#include "platform/native/System.h"
 #include "platform/native/TextField.h"
 
 #include <SDL.h>
@@ -207,6 +209,9 @@ int runWindow(Runtime& rt, const ParsedScript* script, const RunSettings& settin
         return 1;
     }
     rt.audio().openDevice();
+    // In a window the desktop's clipboard and browser stand in for the phone's.
+    rt.native().clipboard().setBackend(std::make_unique<native::SdlClipboard>());
+    rt.native().urls().setExternalHandler(native::UrlOpener::desktopHandler());
     w.present();
     int status = 0;
     bool done = false;

@@ -129,6 +129,7 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     device_->setOrientationListener([this](const device::OrientationChange& c) {
         stage_->setContentSize(device_->contentWidth(), device_->contentHeight());
         services_->native.statusBar().setHeight(device_->statusBarHeight());
+        services_->native.alerts().relayout();  // an open alert follows the new stage size
         loop_->guard([&] {
             if (c.resized) input_->sendResize();
             input_->sendOrientation({device::orientationWord(c.to)});
