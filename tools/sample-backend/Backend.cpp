@@ -322,9 +322,12 @@ struct Backend::Impl {
     static std::vector<const Story*> page(const std::vector<const Story*>& all, const Request& req,
                                           int64_t defaultCount)
     {
-        int64_t start = intParam(req, "start", 1);
+        // Clamped first: any 64-bit value may arrive, and the sums below must not overflow.
+        const int64_t size = static_cast<int64_t>(all.size());
+        int64_t start = std::clamp<int64_t>(intParam(req, "start", 1), 0, size + 1);
         int64_t from = std::max<int64_t>(0, start - 1);
-        int64_t to = req.has_param("stop") ? intParam(req, "stop", defaultCount) : from + defaultCount;
+        int64_t to = req.has_param("stop") ? std::clamp<int64_t>(intParam(req, "stop", defaultCount), 0, size + 1)
+                                           : from + defaultCount;
         if (req.has_param("start") && req.has_param("stop"))
             to = to - 1;
         to = std::min<int64_t>(to, static_cast<int64_t>(all.size()));
@@ -556,9 +559,12 @@ struct Backend::Impl {
         line["query"] = q == std::string::npos ? Json::object() : parseFields(req.target.substr(q + 1));
         bool isForm = req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
         line["form"] = isForm ? parseFields(req.body) : Json::object();
-        // The device-account key is a secret: the log shows that one was sent, not its value.
-        if (line["form"].contains("sk"))
-            line["form"]["sk"] = "(redacted)";
+        // The device-account key ("sk") and the geocoding key ("key") are secrets: the log
+        // shows that one was sent, not its value, wherever it came.
+        for (const char* part : {"query", "form"})
+            for (const char* k : {"sk", "key"})
+                if (line[part].contains(k))
+                    line[part][k] = "(redacted)";
         // A problem report names the user: the log keeps that it came, not who sent it.
         if (req.path == "/zendesk/app_report")
             for (const char* k : {"username", "email"})
@@ -691,7 +697,7 @@ void Backend::Impl::feedRoutes()
             }
         std::stable_sort(located.begin(), located.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        int64_t from = std::max<int64_t>(0, intParam(req, "offset", 1) - 1);
+        int64_t from = std::max<int64_t>(0, std::max<int64_t>(intParam(req, "offset", 1), 1) - 1);
         Json arr = Json::array();
         for (size_t i = static_cast<size_t>(from); i < located.size() && arr.size() < 30; ++i)
             arr.push_back(storyJson(*located[i].second));
@@ -1088,13 +1094,15 @@ void Backend::Impl::serviceRoutes()
 
     get(R"(/article/(\d+)/(\d+))", [this](const Request& req, Response& res) {
         const Story* s = fx->find(req.matches[1]);
-        size_t n = static_cast<size_t>(std::stoul(req.matches[2]));
-        if (!s || n < 1 || n > s->articles.size()) {
+        int64_t n = 0;
+        if (!parseInt(req.matches[2], n))   // too many digits for a number
+            n = 0;
+        if (!s || n < 1 || n > static_cast<int64_t>(s->articles.size())) {
             res.status = 404;
             replyText(res, "<html><body><h1>Not found</h1></body></html>", "text/html; charset=utf-8");
             return;
         }
-        const Article& a = s->articles[n - 1];
+        const Article& a = s->articles[static_cast<size_t>(n - 1)];
         replyText(res,
                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscape(a.title) +
                       "</title></head><body><h1>" + htmlEscape(a.title) + "</h1><p><em>" + htmlEscape(a.site) +

@@ -595,3 +595,59 @@ TEST(CommandLineTest, SettingsFileAndEnvironmentGiveTheKey)
 }
 
 } // namespace
+
+// Hostile or broken input gets an answer (a shaped reply or a 4xx), never a
+// crash or a server error, and the server keeps serving.
+TEST_F(BackendTest, MalformedInputIsAnsweredNotFatal)
+{
+    const std::string min = "-9223372036854775808", max = "9223372036854775807";
+    const std::string huge(6000, '9');
+    struct Case {
+        std::string method, target, body, type;
+    };
+    const Case cases[] = {
+        {"GET", "/topic?topic=Technology&start=" + min, "", ""},
+        {"GET", "/topic?topic=Technology&start=" + max, "", ""},
+        {"GET", "/topic?topic=Technology&start=" + max + "&stop=" + min, "", ""},
+        {"GET", "/trending?start=" + huge + "&stop=abc", "", ""},
+        {"GET", "/stream?mobileid=nobody&start=" + min, "", ""},
+        {"GET", "/local_search?lat=1&lon=2&offset=" + min, "", ""},
+        {"GET", "/local_search?lat=nan&lon=2", "", ""},
+        {"GET", "/local_search", "", ""},
+        {"GET", "/article/1/" + huge, "", ""},
+        {"GET", "/article/" + huge + "/1", "", ""},
+        {"GET", "/timeline?mobileid=&nbitems=-5&before=x", "", ""},
+        {"GET", "/search?q=" + std::string(7000, 'a'), "", ""},
+        {"GET", "/img/x.png?width=" + min, "", ""},
+        {"GET", "/imgproxy?width=1&url=%00%ZZ&key=", "", ""},
+        {"GET", "/geocode/json?latlng=1e999,5", "", ""},
+        {"GET", "/egraph/lookup?sources=&limit=" + min, "", ""},
+        {"GET", "/zendesk/app_report?%%%=%ZZ&hashedId", "", ""},
+        {"POST", "/timeline/add", R"({"action": "read", "clusterid": )", "application/json"},
+        {"POST", "/timeline/add", "mobileid=x&action=hate&clusterid=not-a-number", "application/x-www-form-urlencoded"},
+        {"POST", "/subjects/add", "%%%&&&===&subject", "application/x-www-form-urlencoded"},
+        {"POST", "/api/user/createdeviceaccount", "\xff\xfe\x00garbage", "text/plain"},
+    };
+    for (const auto& c : cases) {
+        auto cl = client();
+        auto r = c.method == "GET" ? cl.Get(c.target.c_str()) : cl.Post(c.target.c_str(), c.body, c.type.c_str());
+        ASSERT_TRUE(r) << c.target.substr(0, 80);
+        EXPECT_LT(r->status, 500) << c.target.substr(0, 80);
+        if (r->status == 200 && r->get_header_value("Content-Type") == "application/json") {
+            EXPECT_FALSE(Json::parse(r->body, nullptr, false).is_discarded()) << c.target.substr(0, 80);
+        }
+    }
+    EXPECT_EQ(getJson("/topic?topic=Technology&stop=2").size(), 2u);
+}
+
+TEST_F(BackendTest, SecretsInQueriesAreRedactedInTheLog)
+{
+    const std::string geoKey = "geo-secret-4711";
+    get("/geocode/json?latlng=48.85,2.35&key=" + geoKey);
+    get(std::string("/api/user/view?mobileid=x&sk=") + kKey);
+    std::ifstream in(logPath());
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find(geoKey), std::string::npos);
+    EXPECT_EQ(all.find(kKey), std::string::npos);
+    EXPECT_NE(all.find("\"key\":\"(redacted)\""), std::string::npos);
+}
