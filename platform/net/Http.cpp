@@ -85,13 +85,14 @@ struct Http::State {
             return;
         }
         Completion c = base(r.id, e);
-        c.responseHeaders = std::move(r.responseHeaders);
         if (r.transportError) {
+            // Headers of a reply that broke off are no reply: nothing of it reaches the caller.
             c.isError = true;
             c.errorMessage = r.errorMessage.empty() ? "transport error" : r.errorMessage;
             removeQuietly(e.tempPath);
         } else {
             c.status = r.status;
+            c.responseHeaders = std::move(r.responseHeaders);
             if (e.file) place(e, c);
             else {
                 c.bytesTransferred = static_cast<std::int64_t>(r.body.size());

@@ -6,7 +6,7 @@
 // the final completion (phase "ended"), or also with "progress" events when
 // params.progress asks for them. Meanings of a completion:
 //  - transport failure (time-out, DNS, connect, TLS, reset, a refused file
-//    name): isError true, status 0, empty response;
+//    name): isError true, status 0, empty response and no headers;
 //  - any HTTP reply: isError false and its status (404 is not an error);
 //  - url is byte for byte the string requested.
 // A cancelled request never calls its listener; a request bound to an owner

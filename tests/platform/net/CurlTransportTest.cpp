@@ -63,6 +63,15 @@ public:
             note(q);
             r.set_content(q.body, "text/plain");
         });
+        // Promises 100 bytes of JSON, sends 10 and drops the connection.
+        server_.Get("/cut", [this](const httplib::Request& q, httplib::Response& r) {
+            note(q);
+            r.set_header("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT");
+            r.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("{\"cut\":tru", 10);
+                return false;
+            });
+        });
         // Answers only when released (tear-down) or after 1.5 s.
         server_.Get("/slow", [this](const httplib::Request& q, httplib::Response& r) {
             note(q);
@@ -217,6 +226,7 @@ TEST_F(HttpReal, RepliesAndFailures) {
         {"redirect is not followed", server.url("/redirect"), 5, false, 302, ""},
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/x", 5, true, 0, ""},
         {"time-out", server.url("/slow"), 0.3, true, 0, ""},
+        {"reply cut short after its headers", server.url("/cut"), 5, true, 0, ""},
         {"TLS handshake with a plain server", "https" + server.url("/hello").substr(4), 5, true, 0, ""},
         {"scheme we do not speak", "ftp://127.0.0.1/x", 5, true, 0, ""},
         {"malformed url", "http://", 5, true, 0, ""},
@@ -232,6 +242,9 @@ TEST_F(HttpReal, RepliesAndFailures) {
         EXPECT_EQ(r.last().status, c.status) << c.what;
         EXPECT_EQ(r.last().response, c.response) << c.what;
         EXPECT_EQ(r.last().url, c.url) << c.what;
+        if (c.isError) {
+            EXPECT_TRUE(r.last().responseHeaders.empty()) << c.what << ": a failure has no reply";
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1200)) << c.what;
     }
 }
@@ -289,6 +302,7 @@ TEST_F(HttpReal, FailedDownloadsKeepThePreviousFile) {
         {"time-out", "/slow", 0.3, false},
         {"accept check fails", "/html", 5, true},
         {"redirect", "/redirect", 5, false},
+        {"reply cut short", "/cut", 5, false},
     };
     for (const auto& c : cases) {
         spit(cache("feed.json"), "{\"old\":1}");
