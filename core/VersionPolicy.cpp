@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
+#include "core/Records.h"
 #include "core/Startup.h"
 
 #include "platform/native/Native.h"
@@ -15,20 +16,6 @@ namespace tavrin {
 namespace {
 
 using Json = nlohmann::json;
-
-std::optional<double> numberField(const Json& policy, const char* key) {
-    auto it = policy.find(key);
-    if (it == policy.end()) return std::nullopt;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return tav::text::parseNumber(it->get<std::string>());
-    return std::nullopt;
-}
-
-std::optional<std::string> textField(const Json& policy, const char* key) {
-    auto it = policy.find(key);
-    if (it == policy.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
 
 void updatePreference(const std::optional<std::string>& value, std::string& global, const char* key) {
     if (!value || *value == global) return;
@@ -51,11 +38,14 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
         analyticsError("unable to download version policy", false);
         return;
     }
-    Json policy = Json::parse(reply, nullptr, false);
-    if (policy.is_discarded() || !policy.is_object()) {
+    // The shared reply parser refuses hostile nesting before the copy below
+    // could recurse through it.
+    auto parsed = parseReplyText(reply);
+    if (!parsed || !parsed->is_object()) {
         analyticsError("unable to decode version policy", false);
         return;
     }
+    const Json policy = std::move(*parsed);
     G.versionPolicy = policy;
 
     const auto limit = numberField(policy, "limitVersion");

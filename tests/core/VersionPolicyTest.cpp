@@ -64,6 +64,15 @@ TEST_F(VersionPolicyTest, RequestsThePolicyAndTreatsFailuresAsNoPolicy) {
     }
 }
 
+// A hostile reply nested far deeper than any policy is refused like any
+// other undecodable one, before it is parsed or copied.
+TEST_F(VersionPolicyTest, DeeplyNestedReplyIsUndecodable) {
+    const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    handleVersionPolicyReply(false, deep);
+    EXPECT_THAT(errorTexts(), ElementsAre("unable to decode version policy"));
+    EXPECT_THAT(gotos, IsEmpty());
+}
+
 TEST_F(VersionPolicyTest, ForcedUpgradeOpensTheErrorPageAndStopsThere) {
     shownScreen = "scene3-search";
     reply({{"limitVersion", 56}, {"limitString", "Please upgrade"}, {"upgradeLinkApple", kApple},
