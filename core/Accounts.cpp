@@ -39,10 +39,6 @@ void later(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
-void analyticsEvent(const std::string& category, const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event(category, action);
-}
-
 bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 bool isPending() { return G.USER_LOGGED_IN == "pending"; }
 

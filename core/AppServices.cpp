@@ -1,5 +1,6 @@
 #include "core/AppServices.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/loop/Loop.h"
 
 #include <chrono>
@@ -34,6 +35,13 @@ void analyticsError(const std::string& text, bool fatal) {
     g_errors.emplace_back(text, fatal);
     if (g_errors.size() > 1000) g_errors.erase(g_errors.begin());
     if (g_sink) g_sink(text, fatal);
+}
+
+void analyticsEvent(const std::string& category, const std::string& action, const std::optional<std::string>& label) {
+    auto* a = tav::analytics::Analytics::current();
+    if (!a) return;
+    if (label) a->event(category, action, tav::analytics::Label(*label));
+    else a->event(category, action);
 }
 
 void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink) { g_sink = std::move(sink); }

@@ -3,6 +3,7 @@
 // functions, so those helpers stay testable without a whole runtime.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ double nowMs();
 
 // Reports a short fixed failure text to analytics as an error event.
 void analyticsError(const std::string& text, bool fatal);
+// An analytics hit through the platform's client (nothing when there is none).
+void analyticsEvent(const std::string& category, const std::string& action,
+                    const std::optional<std::string>& label = std::nullopt);
 // Where error events go (the runtime's analytics client); tests may read the
 // recorded list instead.
 void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink);

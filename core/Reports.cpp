@@ -40,10 +40,6 @@ void showMessage(const std::string& text, double seconds, tav::NodePtr control) 
     else displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
 }
 
-void analyticsEvent(const std::string& category, const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event(category, action);
-}
-
 // What the reports tell of the device. Platform values that are not
 // reported are empty (or nothing) and leave their key or part out.
 struct DeviceFacts {

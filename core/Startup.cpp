@@ -86,13 +86,6 @@ PlatformFacts platformFacts() {
     return s.platformFacts ? s.platformFacts() : devicePlatformFacts();
 }
 
-void analyticsEvent(const std::string& category, const std::string& action, const std::optional<std::string>& label) {
-    auto* a = tav::analytics::Analytics::current();
-    if (!a) return;
-    if (label) a->event(category, action, tav::analytics::Label(*label));
-    else a->event(category, action);
-}
-
 void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
     if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));
 }

@@ -12,6 +12,8 @@
 // request send (platform version, build text, architecture, memory, network),
 // read from the platform's current device.
 
+#include "core/AppServices.h"
+
 #include "platform/net/Http.h"
 #include "platform/screens/Params.h"
 
@@ -78,9 +80,7 @@ void resetServices();
 PlatformFacts devicePlatformFacts();
 PlatformFacts platformFacts();
 
-// Analytics hits through the platform's client (nothing when there is none).
-void analyticsEvent(const std::string& category, const std::string& action,
-                    const std::optional<std::string>& label = std::nullopt);
+// analyticsEvent is declared in core/AppServices.h, next to analyticsError.
 void analyticsEventNumber(const std::string& category, const std::string& action, double label);
 void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label);
 

@@ -28,10 +28,6 @@ std::string lowerAscii(std::string s) {
 
 bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 
-void analyticsEvent(const std::string& category, const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event(category, action);
-}
-
 // The profile's `subjects` list when there is one to change.
 Json* subjectsList() {
     if (!G.USER_PROFILE.is_object()) return nullptr;
