@@ -143,7 +143,9 @@ void Tweens::apply(Tw& t, double now) {
         t.startAt = t.created + t.spec.delay;
         if (node)
             for (auto& [p, v] : t.spec.to) t.from.push_back(getProp(*node, p));
-        if (t.spec.onStart) t.spec.onStart();
+        // Each callback runs under its own guard: one that throws never
+        // stops the other tweens of the step.
+        if (t.spec.onStart) loop_.guard(t.spec.onStart);
         if (t.dead) return;
     }
     double progress = t.spec.time > 0 ? (now - t.startAt) / t.spec.time : 1;
@@ -156,7 +158,10 @@ void Tweens::apply(Tw& t, double now) {
             setProp(*node, t.spec.to[i].first, progress >= 1 ? b : a + (b - a) * e);
         }
     }
-    if (t.spec.onStep) t.spec.onStep(e);
+    if (t.spec.onStep) {
+        auto fn = t.spec.onStep;
+        loop_.guard([&] { fn(e); });
+    }
     if (progress >= 1) t.done = true;
 }
 

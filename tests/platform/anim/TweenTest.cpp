@@ -265,4 +265,35 @@ TEST_F(TweenTest, AThrowingOnCompleteIsReported) {
     EXPECT_TRUE(second);
 }
 
+// A throwing onStart or onStep is that tween's callback only: the tweens
+// after it in the step still move and complete.
+TEST_F(TweenTest, AThrowingStartOrStepCallbackLeavesTheOtherTweensRunning) {
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "onStart" : "onStep");
+        Tweens local{loop};
+        auto a = rect("a", 0, 0, 10, 10), b = rect("b", 0, 0, 10, 10);
+        std::vector<std::string> errors;
+        loop.setUncaughtErrorListener([&](const UncaughtError& e) {
+            errors.push_back(e.message);
+            return true;
+        });
+        auto bad = spec(Prop::X, 100, 100);
+        if (which == 0) bad.onStart = [] { throw std::runtime_error("start failed"); };
+        else bad.onStep = [](double) { throw std::runtime_error("step failed"); };
+        auto good = spec(Prop::X, 100, 100);
+        bool done = false;
+        good.onComplete = [&] { done = true; };
+        local.to(a, bad);
+        local.to(b, good);
+        loop.advance(50);
+        EXPECT_GT(b->x(), 20);
+        EXPECT_LT(b->x(), 100);
+        loop.advance(60);
+        EXPECT_EQ(b->x(), 100);
+        EXPECT_TRUE(done);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front(), which == 0 ? "start failed" : "step failed");
+    }
+}
+
 } // namespace
