@@ -5,6 +5,20 @@ namespace tav::net {
 namespace {
 Reachability* g_reach = nullptr;
 NetworkStatus* g_status = nullptr;
+
+// A bare host name, IPv4 address or IPv6 literal (bracketed or not). Anything
+// else ("a:9/", "x@b") would be read by a URL parser as another host or port.
+bool plainHost(const std::string& host) {
+    if (host.empty()) return false;
+    std::string h = host;
+    if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+    const bool v6 = h.find(':') != std::string::npos;
+    for (char c : h) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!(alnum || c == '.' || c == '-' || (!v6 && c == '_') || (v6 && c == ':'))) return false;
+    }
+    return true;
+}
 } // namespace
 
 Reachability::Reachability(Loop& loop, std::shared_ptr<Transport> transport)
@@ -25,7 +39,7 @@ RequestId Reachability::probe(const std::string& host, Listener listener, int po
     state_->listeners.emplace(id, std::move(listener));
     std::weak_ptr<State> weak = state_;
     Loop* loop = &loop_;
-    if (host.empty() || port <= 0 || port > 65535) {
+    if (!plainHost(host) || port <= 0 || port > 65535) {
         loop->post([weak, id] {
             auto s = weak.lock();
             if (!s) return;

@@ -62,10 +62,19 @@ TEST_F(ReachFake, CancelledAndBadProbesNeverReportReachable) {
     std::optional<bool> empty, badPort;
     reach.probe("", [&](bool r) { empty = r; });
     reach.probe("api.test", [&](bool r) { badPort = r; }, 70000);
+    // A host that is not a bare name or address would change where the
+    // connect goes ("a:9/" reaches port 9, "x@b" reaches b): refused unsent.
+    std::vector<std::optional<bool>> oddHosts(5);
+    fake->setReachable("api.test:9/", true);
+    const char* odd[] = {"api.test:9/", "user@api.test", "api.test/x", "api test", "api.test#"};
+    const std::size_t probesBefore = fake->probes().size();
+    for (std::size_t i = 0; i < 5; ++i) reach.probe(odd[i], [&, i](bool r) { oddHosts[i] = r; });
     loop.advance(1100);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(empty, false);
     EXPECT_EQ(badPort, false);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(oddHosts[i], false) << odd[i];
+    EXPECT_EQ(fake->probes().size(), probesBefore);
 }
 
 TEST(NetworkStatus, ReportsRealChangesOnTheLoop) {
