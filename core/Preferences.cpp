@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
+#include "core/Records.h"
 
 #include "platform/text/Number.h"
 
@@ -54,9 +55,9 @@ std::optional<nlohmann::json> readJsonFileOrDownload(const std::optional<std::st
     if (!file_exists(name, dir)) return std::nullopt;
     auto text = jsonReadFile(*name, dir, maxAgeMinutes);
     if (!text || text->size() < 100) return std::nullopt;
-    auto v = nlohmann::json::parse(*text, nullptr, false);
-    if (v.is_discarded()) return std::nullopt;
-    return v;
+    // The one reply parser: a stored download gets the same nesting guard
+    // as the reply it came from.
+    return parseReplyText(*text);
 }
 
 bool printf(const std::optional<std::string>& level, const std::optional<std::string>& text) {

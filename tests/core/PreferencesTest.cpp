@@ -2,6 +2,7 @@
 
 #include "core/FileUtil.h"
 #include "core/Preferences.h"
+#include "core/Records.h"
 
 #include <filesystem>
 
@@ -61,6 +62,9 @@ TEST_F(Prefs, CachedReplyNeedsHundredBytesAndValidJson) {
     EXPECT_FALSE(readJsonFileOrDownload(std::string("b.json")));
     EXPECT_FALSE(readJsonFileOrDownload(std::string("c.json")));
     EXPECT_FALSE(readJsonFileOrDownload(std::nullopt));
+    // Nesting no reply needs is refused, as on download.
+    files::writeAtomic(Dir::Caches, "d.json", std::string(kMaxReplyDepth + 1, '[') + std::string(kMaxReplyDepth + 1, ']'));
+    EXPECT_FALSE(readJsonFileOrDownload(std::string("d.json")));
 }
 
 TEST_F(Prefs, FirstStartWritesDefaultsAndSecondStartCounts) {
