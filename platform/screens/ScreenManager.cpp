@@ -187,13 +187,19 @@ void ScreenManager::run(const Request& r) {
     std::weak_ptr<Screen> oldW = oldScreen != target ? oldScreen : nullptr, newW = target;
     Params params = r.params;
     startTransition(outView, inView, r.effect, r.time, [this, oldW, newW, params] {
-        if (auto o = oldW.lock()) {
+        // A screen removed during the go-to (from one of its handlers) has
+        // had its destroy(): no did-phase reaches it after that.
+        auto stillBuilt = [this](const ScreenPtr& s) {
+            auto it = s ? built_.find(s->name()) : built_.end();
+            return it != built_.end() && it->second == s;
+        };
+        if (auto o = oldW.lock(); stillBuilt(o)) {
             // Hidden, not stopped: its timers and tweens run on.
             o->view_->setVisible(false);
             resetView(*o->view_);
             call(o, [&](Screen& s) { s.didHide(params); });
         }
-        if (auto n = newW.lock()) call(n, [&](Screen& s) { s.didShow(params); });
+        if (auto n = newW.lock(); stillBuilt(n)) call(n, [&](Screen& s) { s.didShow(params); });
     });
     --depth_;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -470,6 +471,37 @@ TEST(ScreenManagerTeardown, AManagerThatOutlivesItsStageLeavesTheViewsAlone) {
     ASSERT_TRUE(mgr->exists("A"));
     stage.reset();
     mgr.reset();  // under ASan: no touch of the gone stage
+}
+
+
+
+// A screen removed by a handler of the go-to that leaves or shows it gets
+// no did-phase after its destroy, whether the transition takes time or not.
+TEST_F(ScreensTest, AScreenRemovedDuringItsGoToGetsNoDidPhaseAfterDestroy) {
+    struct Case {
+        const char* hook;
+        const char* removed;
+    };
+    for (double t : {0.0, kTwenty})
+        for (Case c : {Case{"B:willShow", "A"}, Case{"A:willHide", "A"}, Case{"B:willShow", "B"}}) {
+            SCOPED_TRACE(std::string(c.hook) + " removes " + c.removed + (t > 0 ? " (timed)" : " (time 0)"));
+            mgr.gotoScreen("A");
+            take();
+            const std::string gone = c.removed;
+            hooks[c.hook] = [this, gone](Recorder&, const Params&) { mgr.removeScreen(gone); };
+            mgr.gotoScreen("B", "slideDown", t);
+            frames(30);
+            Names got = take();
+            auto destroyed = std::find(got.begin(), got.end(), gone + ":destroy");
+            ASSERT_NE(destroyed, got.end());
+            for (auto it = destroyed + 1; it != got.end(); ++it) EXPECT_NE(it->rfind(gone + ":", 0), 0u) << *it;
+            EXPECT_FALSE(disp.blocked());
+            EXPECT_EQ(mgr.currentScreen(), "B");
+            hooks.clear();
+            mgr.removeScreen("A");
+            mgr.removeScreen("B");
+            take();
+        }
 }
 
 } // namespace
