@@ -5,12 +5,18 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace tav::db {
 
 namespace {
 
 void bindAll(SQLite::Statement& st, const Params& params) {
+    // Every placeholder gets a value: one left over would bind as NULL unseen.
+    if (static_cast<std::size_t>(st.getBindParameterCount()) != params.size())
+        throw std::runtime_error(std::to_string(params.size()) + " values for " +
+                                 std::to_string(st.getBindParameterCount()) + " placeholders");
     int i = 1;
     for (const Value& v : params) {
         switch (v.type()) {

@@ -107,6 +107,10 @@ TEST_F(Db, ErrorsAreReportedNotThrown) {
     EXPECT_FALSE(db.query("SELEC nonsense"));
     EXPECT_FALSE(db.run("INSERT INTO missing VALUES (?)", {1}));
     EXPECT_FALSE(db.run("INSERT INTO bookmark (id) VALUES (?)", {1, 2}));   // too many values
+    // Too few: a placeholder left without a value would silently become NULL.
+    EXPECT_FALSE(db.run("INSERT INTO bookmark (id, title) VALUES (?, ?)", {"short"}));
+    EXPECT_FALSE(db.query("SELECT id FROM bookmark WHERE id = ?"));
+    EXPECT_EQ(db.queryValue("SELECT count(*) FROM bookmark")->integer(), 0);
     ASSERT_EQ(db.run("INSERT INTO bookmark (id) VALUES (?)", {"dup"}), 1);
     EXPECT_FALSE(db.run("INSERT INTO bookmark (id) VALUES (?)", {"dup"}));
     EXPECT_NE(db.lastError().find("UNIQUE"), std::string::npos) << db.lastError();
