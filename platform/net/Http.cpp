@@ -247,7 +247,9 @@ RequestId Http::request(const std::string& url, const std::string& method, Liste
         req.hasBody = true;
     }
     const double t = params.timeoutSeconds;
-    req.timeoutMs = (std::isfinite(t) && t > 0) ? t * 1000.0 : 30000.0;
+    // At most a day: the transport's millisecond count must hold it, or the
+    // request would have no time-out at all.
+    req.timeoutMs = (std::isfinite(t) && t > 0) ? std::min(t * 1000.0, 86400000.0) : 30000.0;
     req.followRedirects = params.followRedirects;
     req.bodyFile = state_->entries[id].tempPath;
     req.wantProgress = params.progress;

@@ -101,7 +101,9 @@ TEST_F(HttpFake, FormPostSendsOnlyTheFormContentType) {
 
 TEST_F(HttpFake, EveryRequestGetsATimeOut) {
     const std::pair<double, double> cases[] = {{0, 30000}, {-3, 30000}, {NAN, 30000}, {INFINITY, 30000},
-                                               {4, 4000},  {0.5, 500}};
+                                               {4, 4000},  {0.5, 500},
+                                               // beyond what the wire can hold: still a time-out
+                                               {1e300, 86400000}};
     for (auto [seconds, ms] : cases) {
         RequestParams p;
         p.timeoutSeconds = seconds;
