@@ -3,6 +3,7 @@
 #include "AccountsFixture.h"
 
 #include "core/Facebook.h"
+#include "core/MessageBar.h"
 #include "core/Preferences.h"
 #include "core/ScreenSwitch.h"
 
@@ -429,6 +430,27 @@ TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Using loaded Tavrin News account");
     EXPECT_EQ(messages[0].seconds, 2.5);
+}
+
+// Fakes stand in for the seams everywhere else; left empty, as in the
+// running app, they reach the topic, proposed-topic and message-bar modules.
+TEST_F(AccountsTest, EmptySyncSeamsReachTheRealModules) {
+    syncSeams() = SyncSeams{};
+    transport->on(G.BACKEND_REQUEST_STRING + "/subjects/add", FakeReply::ok("{}"));
+    transport->on(G.BACKEND_REQUEST_STRING + "/stream", FakeReply::never());
+    becomePending();
+    loop.advance(1600);
+    EXPECT_EQ(transport->matching(G.BACKEND_REQUEST_TOPIC + "science&").size(), 1u);
+    EXPECT_EQ(transport->matching(G.BACKEND_REQUEST_TOPIC + "food%20%26%20drink&").size(), 1u);
+
+    files::writeAtomic(Dir::Documents, kUserProfileFile,
+                       Json{{"subjects", {"science"}}, {"proposed_subjects", {"space"}}}.dump());
+    ASSERT_TRUE(loadStoredUserProfile());
+    EXPECT_EQ(G.PROPOSED_PENDING, std::vector<std::string>{"space"});
+
+    switchAccountWithNewId();
+    ASSERT_NE(snackboxText(), nullptr);
+    EXPECT_TRUE(messages.empty());
 }
 
 // --- the article-view bookkeeping ---------------------------------------------
