@@ -250,7 +250,42 @@ void Dispatcher::queueTouch(TouchPhase phase, double x, double y, int id) {
     impl_->queue.push_back({phase, x, y, id});
 }
 
-void Dispatcher::setBlocked(bool b) { blocked_ = b; }
+void Dispatcher::setBlocked(bool b) {
+    if (b == blocked_) return;
+    blocked_ = b;
+    if (!b) return;
+    // A touch in progress loses what blocking cuts off: its holders below the
+    // top layer get "cancelled" now, since their "ended" could never reach
+    // them (a pressed button would stay pressed after the transition).
+    std::vector<int> ids;
+    for (auto& [id, t] : impl_->touches) ids.push_back(id);
+    for (int id : ids) {
+        auto it = impl_->touches.find(id);
+        if (it == impl_->touches.end()) continue;
+        auto& t = it->second;
+        std::vector<std::weak_ptr<Node>> losers;
+        auto cutOff = [&](const std::weak_ptr<Node>& w) {
+            NodePtr n = w.lock();
+            return n && !isUnder(n.get(), impl_->stage.top());
+        };
+        if (t.hasFocus) {
+            if (cutOff(t.focus)) {
+                losers.push_back(t.focus);
+                t.focus.reset();
+                t.hasFocus = false;
+            }
+        } else {
+            for (auto& w : t.receivers)
+                if (cutOff(w)) losers.push_back(w);
+        }
+        std::erase_if(t.receivers, cutOff);
+        TouchEvent e = impl_->makeEvent(TouchPhase::Cancelled, t, id);
+        for (auto& w : losers) {
+            NodePtr n = w.lock();
+            if (n && !n->removed()) impl_->callTouch(n.get(), e);
+        }
+    }
+}
 
 void Dispatcher::setFocus(Node* node, int id) {
     if (!node) {

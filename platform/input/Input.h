@@ -72,7 +72,8 @@ public:
     void queueTouch(TouchPhase phase, double x, double y, int id = 0);
 
     // While blocked (a screen transition runs), touches and taps reach only
-    // nodes under `unblocked` (the top layer), if set.
+    // nodes under the top layer. Blocking cancels a touch in progress for
+    // the nodes it cuts off: they get "cancelled" at once.
     void setBlocked(bool blocked);
     bool blocked() const { return blocked_; }
 

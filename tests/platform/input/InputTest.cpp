@@ -293,6 +293,34 @@ TEST_F(InputTest, BlockedModeLetsOnlyTheTopLayerReceive) {
     EXPECT_EQ(log, (Names{"bar:tap", "screen:tap"}));
 }
 
+// A transition that starts while a finger is down: what it cuts off gets
+// "cancelled" at once (nothing later could reach it), the top layer keeps
+// the touch, and nothing is sent twice.
+TEST_F(InputTest, BlockingCancelsATouchInProgressBelowTheTopLayer) {
+    for (bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focus holder" : "receivers");
+        log.clear();
+        auto screen = rect("screen", 0, 0, 320, 480);
+        auto bar = rect("bar", 0, 0, 320, 40, stage->top());
+        listenTouch(bar);
+        screen->addTouchListener([&, s = screen.get()](const TouchEvent& e) {
+            log.push_back(std::string("screen:") + phaseName(e.phase));
+            if (focused && e.phase == TouchPhase::Began) disp.setFocus(s, e.id);
+            return false;
+        });
+        disp.touchBegan(10, 10);
+        disp.setBlocked(true);
+        disp.setBlocked(true);
+        disp.touchMoved(10, 12);
+        disp.touchEnded(10, 12);
+        disp.setBlocked(false);
+        EXPECT_EQ(log, (Names{"bar:began", "screen:began", "screen:cancelled", "bar:moved", "bar:ended"}));
+        EXPECT_EQ(disp.focus(), nullptr);
+        screen->removeSelf();
+        bar->removeSelf();
+    }
+}
+
 TEST_F(InputTest, QueuedTouchesArriveInTheNextFramesInputPhase) {
     auto r = rect("r", 0, 0, 100, 100);
     listenTouch(r);
