@@ -182,6 +182,7 @@ void Tweens::step() {
             auto n = t->node.lock();
             if (!n || n->removed()) continue;
         }
+        if (t->hasOwner && !bindingAlive(true, t->owner)) continue;
         if (t->spec.onComplete) {
             auto fn = t->spec.onComplete;
             loop_.guard(fn);

@@ -161,6 +161,29 @@ TEST_F(TweenTest, ATweenOfARemovedNodeStopsWithoutOnComplete) {
     EXPECT_EQ(tweens.to(r, spec(Prop::X, 1, 10)), 0u);
 }
 
+// Tweens ending in one step: an onComplete that removes a node stops the
+// completions still due for that node, the node's own tweens and those bound
+// to it through an owner alike.
+TEST_F(TweenTest, AnOnCompleteThatRemovesANodeStopsItsOtherCompletionsOfTheStep) {
+    auto victim = rect("victim", 0, 0, 10, 10);
+    std::vector<std::string> done;
+    auto first = spec(Prop::X, 1, 50);
+    first.onComplete = [&] {
+        done.push_back("first");
+        victim->removeSelf();
+    };
+    auto own = spec(Prop::X, 1, 50);
+    own.onComplete = [&] { done.push_back("own"); };
+    TweenSpec bound;
+    bound.time = 50;
+    bound.onComplete = [&] { done.push_back("bound"); };
+    tweens.to(r, first);
+    tweens.to(victim, own);
+    tweens.custom(bound, victim);
+    loop.advance(100);
+    EXPECT_EQ(done, (std::vector<std::string>{"first"}));
+}
+
 TEST_F(TweenTest, LaterTweensWinOnTheSameProperty) {
     const double f = Loop::kFrameMs;
     tweens.to(r, spec(Prop::X, 100, 10 * f));
