@@ -1224,6 +1224,9 @@ void Backend::Impl::setupRoutes()
     // Logged just before the reply is written, so a client that has its reply
     // finds the line in the log.
     server.set_post_routing_handler([this](const Request& req, Response& res) { writeLog(req, res); });
+    // Every body the app sends is a short form; a huge one is refused (413)
+    // rather than held in memory.
+    server.set_payload_max_length(1 << 20);
 }
 
 Backend::Backend(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}

@@ -637,6 +637,9 @@ TEST_F(BackendTest, MalformedInputIsAnsweredNotFatal)
             EXPECT_FALSE(Json::parse(r->body, nullptr, false).is_discarded()) << c.target.substr(0, 80);
         }
     }
+    auto big = post("/timeline/add", "mobileid=x&action=read&clusterid=1&device=" + std::string(2 << 20, 'x'));
+    ASSERT_TRUE(big) << "a reply, not a dropped connection";
+    EXPECT_EQ(big->status, 413);
     EXPECT_EQ(getJson("/topic?topic=Technology&stop=2").size(), 2u);
 }
 
