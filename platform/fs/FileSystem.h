@@ -3,7 +3,11 @@
 // Writable directories (documents, caches, temporary) take plain file names
 // only: "/", "\\", "..", NUL and the empty name are refused, never resolved.
 // The resource directory also takes relative sub-paths of plain segments
-// ("txt/subjects.json") and is read-only.
+// ("txt/subjects.json") and is read-only. The rule is on names, not on what
+// the file is: a symbolic link put into a writable directory from outside
+// the app is followed by reads and appends (writes replace the link itself).
+// Nothing of the app makes links, and downloads only ever create plain
+// files, so only someone who can already write the data directory could.
 //
 // File operations take a directory and a name, never a path. A refused name
 // or directory, or a failing system call, answers false / nullopt and leaves
