@@ -57,6 +57,7 @@ struct Dispatcher::Impl {
         double x = 0, y = 0;
         std::weak_ptr<Node> focus;
         bool hasFocus = false;
+        bool ending = false;  // its "ended" or "cancelled" is being delivered
         // Nodes whose listeners saw some phase of it (cancelled on hand-over).
         std::vector<std::weak_ptr<Node>> receivers;
     };
@@ -226,6 +227,7 @@ void Dispatcher::touchEnded(double x, double y, int id) {
     it->second.x = x, it->second.y = y;
     TouchEvent tapEvent = impl_->makeEvent(TouchPhase::Ended, it->second, id);
     const bool isTap = distance(it->second.xStart, it->second.yStart, x, y) <= kTapSlop;
+    it->second.ending = true;
     impl_->deliverTouch(TouchPhase::Ended, id);
     impl_->touches.erase(id);
     if (isTap) impl_->deliverTap(tapEvent);
@@ -234,6 +236,7 @@ void Dispatcher::touchEnded(double x, double y, int id) {
 void Dispatcher::touchCancelled(int id) {
     auto it = impl_->touches.find(id);
     if (it == impl_->touches.end()) return;
+    it->second.ending = true;
     impl_->deliverTouch(TouchPhase::Cancelled, id);
     impl_->touches.erase(id);
 }
@@ -261,7 +264,9 @@ void Dispatcher::setBlocked(bool b) {
     for (auto& [id, t] : impl_->touches) ids.push_back(id);
     for (int id : ids) {
         auto it = impl_->touches.find(id);
-        if (it == impl_->touches.end()) continue;
+        // A touch whose last phase is on its way (a go-to from an "ended"
+        // listener) is over already: nothing to cancel.
+        if (it == impl_->touches.end() || it->second.ending) continue;
         auto& t = it->second;
         std::vector<std::weak_ptr<Node>> losers;
         auto cutOff = [&](const std::weak_ptr<Node>& w) {

@@ -319,6 +319,20 @@ TEST_F(InputTest, BlockingCancelsATouchInProgressBelowTheTopLayer) {
         screen->removeSelf();
         bar->removeSelf();
     }
+
+    // Blocking from the touch's own "ended" (a button that starts a go-to)
+    // cancels nothing: that touch is over.
+    log.clear();
+    auto button = rect("button", 0, 0, 100, 100);
+    button->addTouchListener([&](const TouchEvent& e) {
+        log.push_back(std::string("button:") + phaseName(e.phase));
+        if (e.phase == TouchPhase::Ended) disp.setBlocked(true);
+        return true;
+    });
+    disp.touchBegan(10, 10);
+    disp.touchEnded(10, 10);
+    EXPECT_EQ(log, (Names{"button:began", "button:ended"}));
+    disp.setBlocked(false);
 }
 
 TEST_F(InputTest, QueuedTouchesArriveInTheNextFramesInputPhase) {
