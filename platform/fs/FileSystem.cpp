@@ -109,7 +109,7 @@ bool FileSystem::validName(Dir d, const std::string& name) {
 }
 
 std::optional<std::string> FileSystem::path(Dir d, const std::string& name) const {
-    if (!validName(d, name)) return std::nullopt;
+    if (!validName(d, name) || root(d).empty()) return std::nullopt;   // never "/name"
     return root(d) + "/" + name;
 }
 

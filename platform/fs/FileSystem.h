@@ -57,7 +57,8 @@ public:
 
     // True when `name` is acceptable in `d` (see the rule above).
     static bool validName(Dir d, const std::string& name);
-    // Full path of name in d, or nullopt when the name is refused.
+    // Full path of name in d, or nullopt when the name is refused or d has no
+    // directory.
     std::optional<std::string> path(Dir d, const std::string& name) const;
 
     // --- file operations ---------------------------------------------------

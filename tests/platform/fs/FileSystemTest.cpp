@@ -253,6 +253,19 @@ TEST_F(Files, AppendListRemoveAndClear) {
     EXPECT_EQ(fs->read(Dir::Documents, "guest-actions.log"), "a\nb\n");   // other directories untouched
 }
 
+// A directory that was never given has no paths: nothing falls back to "/name".
+TEST(FilesWithAMissingRoot, GiveNoPathInIt) {
+    Roots roots;
+    roots.caches = (sfs::temp_directory_path() / "tavrin-fs-noroot").string();
+    FileSystem fs(roots, nullptr);
+    for (Dir d : {Dir::Documents, Dir::Temporary, Dir::Resources}) {
+        EXPECT_EQ(fs.path(d, "data.db"), std::nullopt) << tav::fs::dirName(d);
+        EXPECT_FALSE(fs.exists(d, "etc")) << tav::fs::dirName(d);
+    }
+    EXPECT_EQ(fs.path(Dir::Caches, "x"), roots.caches + "/x");
+    sfs::remove_all(roots.caches);
+}
+
 TEST(FilesWithoutClock, UseTheSystemTime) {
     std::string tmpl = (sfs::temp_directory_path() / "tavrin-fs-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(tmpl.data()));
