@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "core/Startup.h"
+#include "core/TextHelpers.h"
 
 #include "platform/text/Number.h"
 
@@ -21,10 +22,7 @@ bool hasAll(const std::string& m, std::initializer_list<const char*> parts) {
 }
 
 std::string mib(std::optional<double> bytes) {
-    if (!bytes) return "-1";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", *bytes / 1048576.0);
-    return buf;
+    return bytes ? megabytes(*bytes) : std::string("-1");
 }
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MessageBar.h"
 #include "core/Settings.h"
+#include "core/TextHelpers.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
@@ -28,7 +29,6 @@ namespace tavrin::tavrinutils {
 namespace {
 
 constexpr std::size_t kSaltLength = 18;
-constexpr double kMegabyte = 1048576;
 
 MessageBarFn& messageBar() {
     static MessageBarFn fn;
@@ -76,14 +76,6 @@ DeviceFacts deviceFacts() {
         f.mobile = status->mobileData();
     }
     return f;
-}
-
-// Bytes as megabytes with two decimals, independent of the C locale.
-std::string megabytes(double bytes) {
-    double mb = std::isfinite(bytes) && bytes > 0 ? bytes / kMegabyte : 0;
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, mb, std::chars_format::fixed, 2);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.00");
 }
 
 std::string size(double w, double h) { return tav::text::formatNumber(w) + "x" + tav::text::formatNumber(h); }

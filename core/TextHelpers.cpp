@@ -5,6 +5,7 @@
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -256,6 +257,13 @@ std::string decodeNumericReferences(const std::string& s) {
 } // namespace
 
 std::string cutBytes(const std::string& text, std::size_t maxBytes) { return tav::text::cutUtf8(text, maxBytes); }
+
+std::string megabytes(double bytes) {
+    double mb = std::isfinite(bytes) && bytes > 0 ? bytes / 1048576.0 : 0;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, mb, std::chars_format::fixed, 2);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.00");
+}
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out;

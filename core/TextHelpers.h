@@ -38,6 +38,9 @@ void createScreenStacks();
 
 // Cuts to at most `maxBytes`, backing off to the last whole character.
 std::string cutBytes(const std::string& text, std::size_t maxBytes);
+// Bytes as mebibytes with two decimals ("3.00"), independent of the C
+// locale; anything not a positive finite count reads "0.00".
+std::string megabytes(double bytes);
 
 namespace tavrinutils {
 std::optional<int> wordCount(const std::optional<std::string>& text);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tavrin;
 
 namespace {
@@ -242,4 +244,15 @@ TEST_F(TextHelpers, ScreenStack) {
     EXPECT_EQ(G.SCREEN_STACK->getn(), 0u);
     EXPECT_EQ(G.NUM_ARTICLES_READ_THRESHOLD, 5);
     EXPECT_EQ(G.ACTIVE_TAB, 0);
+}
+
+// One writer for the reports' and the crash form's memory figures: two
+// decimals whatever the locale, and nothing odd for a count that is not one.
+TEST_F(TextHelpers, Megabytes) {
+    struct Case {
+        double bytes;
+        const char* text;
+    } cases[] = {{3 * 1048576.0, "3.00"}, {1572864, "1.50"}, {1, "0.00"}, {0, "0.00"},
+                 {-1048576, "0.00"}, {std::nan(""), "0.00"}, {HUGE_VAL, "0.00"}};
+    for (const auto& c : cases) EXPECT_EQ(megabytes(c.bytes), c.text) << c.bytes;
 }
