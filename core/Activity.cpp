@@ -21,10 +21,6 @@ namespace {
 
 bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 
-void userEvent(const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event("User", action);
-}
-
 // A timestamp argument as whole seconds, when it is a number or numeric text.
 std::optional<double> timestampSeconds(const Json& timestamp) {
     std::optional<double> n;
@@ -223,7 +219,7 @@ namespace tavrinutils {
 
 bool markAsTappedSQL(const std::optional<std::string>& storyId) {
     if (!storyId || storyId->empty()) {
-        userEvent("invalid params for mark as tapped");
+        analyticsEvent("User", "invalid params for mark as tapped");
         return false;
     }
     return insertArticleAlreadyReadSQL("cluster_tapped", storyId);
@@ -232,13 +228,13 @@ bool markAsTappedSQL(const std::optional<std::string>& storyId) {
 void markNotInterested(const std::optional<std::string>& storyId, const Json& story,
                        const std::optional<std::string>& sourceLabel, const LiftablePtr& lift) {
     if (!storyId || storyId->empty() || !story.is_object() || !sourceLabel) {
-        userEvent("pull down menu invalid params for mark not interested");
+        analyticsEvent("User", "pull down menu invalid params for mark not interested");
         return;
     }
     displaySnackboxAlert("Temporary popup template", nullptr, "Marked as not interested", 2, lift);
     timelineLogEvent("hate", storyId, story);
     insertArticleAlreadyReadSQL("articles_hated", storyId);
-    userEvent("hated tap " + *sourceLabel);
+    analyticsEvent("User", "hated tap " + *sourceLabel);
     if (G.DISLIKE_ACTION_HAPPENED == "no") {
         G.DISLIKE_ACTION_HAPPENED = "yes";
         savePreference("dislike_action_happened", "yes");
@@ -248,12 +244,12 @@ void markNotInterested(const std::optional<std::string>& storyId, const Json& st
 void bookmark(const std::optional<std::string>& storyId, const Json& story,
               const std::optional<std::string>& sourceLabel, const LiftablePtr& lift) {
     if (!storyId || storyId->empty() || !story.is_object() || !sourceLabel) {
-        userEvent("pull down menu invalid params for bookmark");
+        analyticsEvent("User", "pull down menu invalid params for bookmark");
         return;
     }
     displaySnackboxAlert("Temporary popup template", nullptr, "Saved bookmark", 2.5, lift);
     timelineLogEvent("favorite", storyId, story);
-    userEvent("bookmark added " + *sourceLabel);
+    analyticsEvent("User", "bookmark added " + *sourceLabel);
 }
 
 } // namespace tavrinutils

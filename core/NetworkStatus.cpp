@@ -1,5 +1,6 @@
 #include "core/NetworkStatus.h"
 
+#include "core/AppServices.h"
 #include "core/Device.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
@@ -24,10 +25,6 @@ constexpr double kSlideInMs = 200, kSlideOutMs = 150;
 constexpr double kTextX = 40, kTextTop = 10.4;
 constexpr double kIconCentreX = 22, kIconTop = 10, kIconSize = 96, kIconScale = 0.2;
 constexpr const char* kIconPath = "art/icons/ic_warning_amber_.png";
-
-void event(const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event("User", action);
-}
 
 int probePort() {
     const std::string v = settings::get(settings::kReachabilityPort);
@@ -215,7 +212,7 @@ void Tracker::show() {
         slideY(text_, H + kTextTop - kPartRise, kSlideInMs, kShowDelayMs);
         slideY(icon_, H + kIconTop - kPartRise, kSlideInMs, kShowDelayMs);
     }
-    event("network connection unavailable");
+    analyticsEvent("User", "network connection unavailable");
 }
 
 void Tracker::hide() {
@@ -249,7 +246,7 @@ void Tracker::hide() {
             },
             1, token_);
     }
-    event("network connection available");
+    analyticsEvent("User", "network connection available");
 }
 
 void Tracker::removeBanner() {
