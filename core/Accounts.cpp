@@ -39,7 +39,6 @@ void later(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
-bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 bool isPending() { return G.USER_LOGGED_IN == "pending"; }
 
 bool multipleOfThreshold(double n) {

@@ -19,8 +19,6 @@ namespace tavrin {
 
 namespace {
 
-bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
-
 // A timestamp argument as whole seconds, when it is a number or numeric text.
 std::optional<double> timestampSeconds(const Json& timestamp) {
     std::optional<double> n;

@@ -12,7 +12,8 @@ tav::net::Http* backend() { return g_http ? g_http : tav::net::Http::current(); 
 
 void setBackend(tav::net::Http* http) { g_http = http; }
 
-bool canSendAsUser() { return G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty(); }
+bool canSendAsUser() { return !isGuest() && !G.USER_NAME.empty(); }
+bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 
 tav::net::RequestId postForm(const std::string& url, const tav::net::FormFields& fields,
                              tav::net::Listener listener, double timeoutSeconds) {

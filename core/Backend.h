@@ -19,6 +19,8 @@ void setBackend(tav::net::Http* http);
 // True when an account may send requests that carry `mobileid`: a
 // registered user (USER_LOGGED_IN not "guest") with a USER_NAME.
 bool canSendAsUser();
+// True while the account is a guest (USER_LOGGED_IN "guest").
+bool isGuest();
 
 // A form POST (fields in the given order, values percent-encoded, no extra
 // headers). Returns the request id, or 0 when there is no Http.

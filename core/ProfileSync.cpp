@@ -1,6 +1,7 @@
 #include "core/ProfileSync.h"
 
 #include "core/AppServices.h"
+#include "core/Backend.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
@@ -18,8 +19,6 @@ namespace tavrin {
 namespace {
 
 using tav::fs::Dir;
-
-bool registered() { return G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty(); }
 
 std::function<bool()> forUser(const std::string& userId) {
     return [userId] { return G.USER_NAME == userId; };
@@ -53,12 +52,12 @@ bool sameEntry(const Json& a, const Json& b) {
 }
 
 void refreshTick() {
-    if (registered()) {
+    if (canSendAsUser()) {
         later(7000, [] {
-            if (registered()) downloadUserJsonProfile(G.USER_NAME);
+            if (canSendAsUser()) downloadUserJsonProfile(G.USER_NAME);
         });
         later(10500, [] {
-            if (registered()) downloadUserJsonTimeline(G.USER_NAME);
+            if (canSendAsUser()) downloadUserJsonTimeline(G.USER_NAME);
         });
     }
     later(kProfileRefreshMs, refreshTick);
@@ -125,7 +124,7 @@ bool loadStoredUserProfile(bool fromDownload) {
 }
 
 bool downloadUserJsonTimeline(const std::optional<std::string>& userId) {
-    if (!registered()) return true;
+    if (!canSendAsUser()) return true;
     std::string id = userId && !userId->empty() ? *userId : G.USER_NAME;
     JsonDownload d;
     d.url = G.BACKEND_REQUEST_TIMELINE_LIST + "?mobileid=" + tav::text::percentEncode(id) + "&nbitems=" +
@@ -167,7 +166,7 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
 }
 
 bool loadCachedTimeline() {
-    if (G.TIMELINE_CACHE_LOADED || !registered()) return false;
+    if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
     G.TIMELINE_CACHE_LOADED = true;
     return downloadUserJsonTimelineListener(nullptr, true);
 }

@@ -26,8 +26,6 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
-
 // The profile's `subjects` list when there is one to change.
 Json* subjectsList() {
     if (!G.USER_PROFILE.is_object()) return nullptr;
