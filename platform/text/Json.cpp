@@ -5,7 +5,31 @@
 
 namespace tav::text {
 
+namespace {
+// Deepest array/object nesting of a text, counting brackets outside strings
+// only; stops counting once past kMaxJsonDepth.
+bool withinDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+} // namespace
+
 std::optional<Json> parseJson(std::string_view text) {
+    if (!withinDepth(text)) return std::nullopt;
     try {
         std::string clean = isValidUtf8(text) ? std::string(text) : replaceInvalidUtf8(text);
         Json j = Json::parse(clean, nullptr, /*allow_exceptions=*/false);

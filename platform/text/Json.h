@@ -3,6 +3,8 @@
 //  - parseJson: nullopt for anything that is not one complete JSON text.
 //    Ill-formed UTF-8 inside the text (it comes from outside: files,
 //    replies) is replaced by U+FFFD before parsing, so such strings survive.
+//    Texts nested deeper than kMaxJsonDepth are refused: the value's copy,
+//    compare and dump recurse, and a deep enough one overflows the stack.
 //  - dumpJson: compact (indent < 0) or indented text; ill-formed UTF-8 in
 //    string values is written as U+FFFD. Never throws.
 //  - Small typed readers for objects that may lack a member or hold the
@@ -17,6 +19,8 @@
 namespace tav::text {
 
 using Json = nlohmann::json;
+
+inline constexpr int kMaxJsonDepth = 256;
 
 std::optional<Json> parseJson(std::string_view text);
 std::string dumpJson(const Json& value, int indent = -1);

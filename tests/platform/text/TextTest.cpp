@@ -268,6 +268,17 @@ TEST(Json, ParseWithoutThrowing) {
         EXPECT_FALSE(parseJson(bad).has_value()) << bad;
 }
 
+TEST(Json, NestingBeyondTheLimitIsRefusedNotOverflowingTheStack) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto deepest = parseJson(nested(tav::text::kMaxJsonDepth));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(dumpJson(*deepest), nested(tav::text::kMaxJsonDepth));
+    EXPECT_FALSE(parseJson(nested(tav::text::kMaxJsonDepth + 1)));
+    EXPECT_FALSE(parseJson(nested(200000)));   // would overflow the stack when dumped or copied
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(parseJson("[\"" + std::string(1000, '[') + "\\\"{\"]"));
+}
+
 TEST(Json, IllFormedUtf8IsReplacedNotThrown) {
     auto j = parseJson("{\"t\":\"caf\xE9\"}");   // Latin-1 é
     ASSERT_TRUE(j);
