@@ -5,6 +5,7 @@
 // the home screen's hooks recorded as calls, and the open database.
 
 #include "tests/core/CoreFixture.h"
+#include "Recorded.h"
 
 #include "core/Backend.h"
 #include "core/Database.h"
@@ -105,31 +106,17 @@ protected:
         return transport->matching(G.BACKEND_REQUEST_STRING + path);
     }
     bool errorSent(const std::string& text) const {
-        for (auto& [t, fatal] : recordedAnalyticsErrors())
-            if (t == text) return true;
-        return false;
+        return analyticsErrorSent(text);
     }
     std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& [t, fatal] : recordedAnalyticsErrors()) out.push_back(t);
-        return out;
+        return analyticsErrorTexts();
     }
     std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto& h : analytics.hits())
-            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
-        return out;
+        return analyticsEventNames(analytics);
     }
     // Answers the newest pending request whose url starts with root + path.
     bool answer(const std::string& path, int status, const std::string& body) {
-        auto reqs = sent(path);
-        for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-            if ((*it)->state == tav::net::FakeRequest::State::Pending) {
-                bool ok = transport->respond((*it)->id, status, body);
-                loop.advance(1);
-                return ok;
-            }
-        return false;
+        return answerNewestPending(*transport, loop, G.BACKEND_REQUEST_STRING + path, status, body, 1);
     }
     std::vector<HookCall> hookCallsOf(const std::string& name) const {
         std::vector<HookCall> out;

@@ -1,4 +1,5 @@
 #include "core/Activity.h"
+#include "Recorded.h"
 
 #include "CoreFixture.h"
 #include "TopLayerFixture.h"
@@ -49,9 +50,7 @@ protected:
     }
     std::string guestLog() { return files::read(Dir::Documents, "guest-actions.log").value_or(""); }
     bool errorSent(const std::string& text) {
-        for (auto& [t, fatal] : recordedAnalyticsErrors())
-            if (t == text && !fatal) return true;
-        return false;
+        return test::analyticsErrorSent(text, false);
     }
 
     // clock starts at 1767225600 s.

@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "Recorded.h"
 
 #include "CoreFixture.h"
 
@@ -28,9 +29,7 @@ protected:
         return rows ? rows->maps() : std::vector<std::map<std::string, tav::db::Value>>{};
     }
     bool errorSent(const std::string& text) {
-        for (auto& [t, fatal] : recordedAnalyticsErrors())
-            if (t == text && !fatal) return true;
-        return false;
+        return test::analyticsErrorSent(text, false);
     }
 
     Json story = Json::parse(R"({

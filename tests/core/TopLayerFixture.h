@@ -4,6 +4,7 @@
 // status and an analytics client, all installed as the current ones.
 
 #include "tests/core/CoreFixture.h"
+#include "Recorded.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Tween.h"
@@ -43,10 +44,7 @@ protected:
 
     // The analytics events sent so far, as "category/action".
     std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto& h : analytics.hits())
-            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
-        return out;
+        return analyticsEventNames(analytics);
     }
 
     std::shared_ptr<tav::Stage> stage = tav::Stage::create(W, H);

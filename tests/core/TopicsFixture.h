@@ -6,6 +6,7 @@
 // files copied into the resource directory.
 
 #include "tests/core/CoreFixture.h"
+#include "Recorded.h"
 
 #include "core/Backend.h"
 #include "core/Database.h"
@@ -109,26 +110,14 @@ protected:
         return transport->matching(urlPrefix);
     }
     bool errorSent(const std::string& text) const {
-        for (auto& [t, fatal] : recordedAnalyticsErrors())
-            if (t == text) return true;
-        return false;
+        return analyticsErrorSent(text);
     }
     std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto& h : analytics.hits())
-            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
-        return out;
+        return analyticsEventNames(analytics);
     }
     // Answers the newest pending request whose url starts with the prefix.
     bool answer(const std::string& urlPrefix, int status, const std::string& body) {
-        auto reqs = sent(urlPrefix);
-        for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-            if ((*it)->state == tav::net::FakeRequest::State::Pending) {
-                bool ok = transport->respond((*it)->id, status, body);
-                loop.advance(20);
-                return ok;
-            }
-        return false;
+        return answerNewestPending(*transport, loop, urlPrefix, status, body, 20);
     }
     bool failLast(const std::string& urlPrefix) {
         auto reqs = sent(urlPrefix);

@@ -6,6 +6,7 @@
 // are recorded instead of drawn.
 
 #include "tests/core/CoreFixture.h"
+#include "Recorded.h"
 
 #include "core/Backend.h"
 #include "core/PlatformDevice.h"
@@ -108,15 +109,10 @@ protected:
 
     // Analytics events as "category/action".
     std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto& h : analytics.hits())
-            if (h.value("call", "") == "event") out.push_back(h.value("category", "") + "/" + h.value("action", ""));
-        return out;
+        return analyticsEventNames(analytics);
     }
     std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const auto& [text, fatal] : recordedAnalyticsErrors()) out.push_back(text);
-        return out;
+        return analyticsErrorTexts();
     }
 
     std::shared_ptr<tav::Stage> stage;

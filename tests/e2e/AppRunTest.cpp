@@ -1,5 +1,7 @@
 // Whole-program runs of the built tavrin-news, as a reviewer would start it:
 // headless on a virtual clock, and in a real window under Xvfb.
+#include "E2eSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,34 +15,7 @@
 namespace {
 
 namespace sfs = std::filesystem;
-
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command; returns its exit status and what it printed.
-Run shell(const std::string& cmd) {
-    Run r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-// Width and height from a PNG's header; {0, 0} when it is not a PNG.
-std::pair<int, int> pngSize(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h)) return {0, 0};
-    auto be = [&](int o) { return h[o] << 24 | h[o + 1] << 16 | h[o + 2] << 8 | h[o + 3]; };
-    return {be(16), be(20)};
-}
+using namespace tavrin::e2e;
 
 class AppRun : public ::testing::Test {
 protected:

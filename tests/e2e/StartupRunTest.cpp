@@ -2,6 +2,8 @@
 // on a fresh data directory and on one with a stored account: the launch
 // requests the backend saw, the preference files, the first screen asked
 // for, the boot splash in the display tree and the screenshot.
+#include "E2eSupport.h"
+
 #include "platform/display/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -19,92 +21,11 @@
 #include <unistd.h>
 #include <vector>
 
-#ifndef SAMPLE_BACKEND_BIN
-#define SAMPLE_BACKEND_BIN ""
-#endif
-
 namespace {
 
 namespace sfs = std::filesystem;
 using Json = nlohmann::json;
-
-// The sample backend as a child process on a free port, logging requests.
-class Backend {
-public:
-    bool start(const std::string& logPath, std::string& error) {
-        int out[2];
-        if (pipe(out) != 0) return error = "pipe", false;
-        pid_ = fork();
-        if (pid_ < 0) return error = "fork", false;
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(SAMPLE_BACKEND_BIN, SAMPLE_BACKEND_BIN, "--port", "0", "--log", logPath.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string text;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            text.append(buf, static_cast<std::size_t>(n));
-        }
-        close(out[0]);
-        auto at = text.find("listening on ");
-        if (at == std::string::npos) return error = "no port in: " + text, false;
-        port_ = std::atoi(text.c_str() + at + 13);
-        return port_ > 0;
-    }
-    ~Backend() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int st = 0;
-            waitpid(pid_, &st, 0);
-        }
-    }
-    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
-struct AppRun {
-    int status = -1;
-    std::string output;
-};
-
-AppRun shell(const std::string& cmd) {
-    AppRun r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string slurp(const sfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::pair<int, int> pngSize(const sfs::path& path) {
-    std::string h = slurp(path);
-    if (h.size() < 24 || h.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto be = [&](int o) {
-        auto b = [&](int i) { return static_cast<unsigned char>(h[o + i]); };
-        return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
-    };
-    return {be(16), be(20)};
-}
+using namespace tavrin::e2e;
 
 // The screen shown, or asked for while no screen of that name exists yet.
 bool askedFor(const Json& dump, const std::string& screen) {
@@ -132,12 +53,12 @@ protected:
         sfs::remove_all(dir);
         sfs::create_directories(dir / "data" / "documents");
         std::string error;
-        ASSERT_TRUE(backend.start((dir / "backend.jsonl").string(), error)) << error;
+        ASSERT_TRUE(backend.start(error, (dir / "backend.jsonl").string())) << error;
     }
     void TearDown() override {
         if (!HasFailure()) sfs::remove_all(dir);
     }
-    AppRun runApp(const std::string& script) {
+    ShellRun runApp(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
         return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
                      "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
@@ -162,7 +83,7 @@ protected:
     }
     std::string p(const std::string& name) const { return (dir / name).string(); }
 
-    Backend backend;
+    BackendProcess backend;
     sfs::path dir;
 };
 

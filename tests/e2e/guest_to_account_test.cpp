@@ -2,6 +2,8 @@
 // HTTP: five articles, the device account, the topics, the uploaded guest
 // log, the recommendations check with its alert, and the profile download.
 // Everything runs in-process on the wall clock; every wait is bounded.
+#include "E2eSupport.h"
+
 #include "core/Accounts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -34,61 +36,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef SAMPLE_BACKEND_BIN
-#define SAMPLE_BACKEND_BIN ""
-#endif
-
 using namespace tavrin;
+using tavrin::e2e::BackendProcess;
 
 namespace {
 
 constexpr const char* kKey = "e2e-device-key-0123456789abcdefghijklmnop";
-
-// The sample backend as a child process on a free port.
-class BackendProcess {
-public:
-    bool start(std::string& error) {
-        int out[2];
-        if (pipe(out) != 0) return error = "pipe", false;
-        pid_ = fork();
-        if (pid_ < 0) return error = "fork", false;
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(SAMPLE_BACKEND_BIN, SAMPLE_BACKEND_BIN, "--port", "0", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string text;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            text.append(buf, static_cast<std::size_t>(n));
-        }
-        close(out[0]);
-        auto at = text.find("listening on ");
-        if (at == std::string::npos) return error = "no port in: " + text, false;
-        port_ = std::atoi(text.c_str() + at + 13);
-        return port_ > 0;
-    }
-    ~BackendProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int st = 0;
-            waitpid(pid_, &st, 0);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 class GuestToAccount : public ::testing::Test {
 protected:

@@ -1,0 +1,115 @@
+#pragma once
+// Helpers shared by the end-to-end tests: the sample backend as a child
+// process, shell commands, files and PNG sizes.
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+#ifndef SAMPLE_BACKEND_BIN
+#define SAMPLE_BACKEND_BIN ""
+#endif
+
+namespace tavrin::e2e {
+
+// The sample backend on a free port ("--port 0" prints "listening on PORT"
+// first), stopped when the object goes.
+class BackendProcess {
+public:
+    BackendProcess() = default;
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+
+    // logPath empty: no request log.
+    bool start(std::string& error, const std::string& logPath = "") {
+        int out[2];
+        if (pipe(out) != 0) return error = "pipe", false;
+        pid_ = fork();
+        if (pid_ < 0) return error = "fork", false;
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            if (logPath.empty())
+                execl(SAMPLE_BACKEND_BIN, SAMPLE_BACKEND_BIN, "--port", "0", static_cast<char*>(nullptr));
+            else
+                execl(SAMPLE_BACKEND_BIN, SAMPLE_BACKEND_BIN, "--port", "0", "--log", logPath.c_str(),
+                      static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        std::string text;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[256];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        auto at = text.find("listening on ");
+        if (at == std::string::npos) return error = "no port in: " + text, false;
+        port_ = static_cast<int>(std::strtol(text.c_str() + at + 13, nullptr, 10));
+        return port_ > 0;
+    }
+    ~BackendProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int st = 0;
+            waitpid(pid_, &st, 0);
+        }
+    }
+    int port() const { return port_; }
+    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command; its exit status and what it printed (both streams).
+inline ShellRun shell(const std::string& cmd) {
+    ShellRun r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Width and height from a PNG's header; {0, 0} when it is not a PNG.
+inline std::pair<int, int> pngSize(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h)) return {0, 0};
+    auto be = [&](int o) { return h[o] << 24 | h[o + 1] << 16 | h[o + 2] << 8 | h[o + 3]; };
+    return {be(16), be(20)};
+}
+
+} // namespace tavrin::e2e
