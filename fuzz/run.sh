@@ -22,9 +22,9 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
 
 # Sources each target links (only what the code under test needs).
 COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp
-        core/Preferences.cpp core/FileUtil.cpp)
-COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp))
-declare -A EXTRA=([records]="core/Records.cpp" [text]="")
+        core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
+COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp))
+declare -A EXTRA=([records]="" [text]="")
 
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(records text)
