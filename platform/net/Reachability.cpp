@@ -34,33 +34,27 @@ Reachability::~Reachability() {
 Reachability* Reachability::current() { return g_reach; }
 void Reachability::setCurrent(Reachability* r) { g_reach = r; }
 
+void Reachability::deliverProbe(const std::weak_ptr<State>& weak, RequestId id, bool ok) {
+    auto s = weak.lock();
+    if (!s) return;
+    auto it = s->listeners.find(id);
+    if (it == s->listeners.end()) return;
+    auto fn = std::move(it->second);
+    s->listeners.erase(it);
+    if (fn) fn(ok);
+}
+
 RequestId Reachability::probe(const std::string& host, Listener listener, int port, double timeoutMs) {
     const RequestId id = newRequestId();
     state_->listeners.emplace(id, std::move(listener));
     std::weak_ptr<State> weak = state_;
     Loop* loop = &loop_;
     if (!plainHost(host) || port <= 0 || port > 65535) {
-        loop->post([weak, id] {
-            auto s = weak.lock();
-            if (!s) return;
-            auto it = s->listeners.find(id);
-            if (it == s->listeners.end()) return;
-            auto fn = std::move(it->second);
-            s->listeners.erase(it);
-            if (fn) fn(false);
-        });
+        loop->post([weak, id] { deliverProbe(weak, id, false); });
         return id;
     }
     transport_->probe(id, host, port, timeoutMs > 0 ? timeoutMs : kTimeoutMs, [weak, loop, id](bool ok) {
-        loop->post([weak, id, ok] {
-            auto s = weak.lock();
-            if (!s) return;
-            auto it = s->listeners.find(id);
-            if (it == s->listeners.end()) return;
-            auto fn = std::move(it->second);
-            s->listeners.erase(it);
-            if (fn) fn(ok);
-        });
+        loop->post([weak, id, ok] { deliverProbe(weak, id, ok); });
     });
     return id;
 }

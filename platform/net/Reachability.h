@@ -46,6 +46,8 @@ private:
     struct State {
         std::map<RequestId, Listener> listeners;
     };
+    // Hands a probe's answer to its listener once, on the loop thread.
+    static void deliverProbe(const std::weak_ptr<State>& weak, RequestId id, bool ok);
     Loop& loop_;
     std::shared_ptr<Transport> transport_;
     std::shared_ptr<State> state_;
