@@ -271,7 +271,7 @@ struct Renderer::Impl {
         if (!usable(m)) return;
         cairo_save(cr);
         cairo_transform(cr, &m);
-        const bool layered = n.filter().kind != FilterKind::None || n.mask().kind != MaskKind::None;
+        const bool layered = n.filtered() || n.mask().kind != MaskKind::None;
         if (layered) {
             drawLayered(cr, n);
         } else if (isGroupKind(n.kind()) && n.alpha() < 1) {
@@ -586,7 +586,8 @@ struct Renderer::Impl {
         cairo_set_matrix(lc, &m);
         drawContent(lc, n, 1);
         cairo_surface_flush(layer);
-        applyFilter(cairo_image_surface_get_data(layer), w, h, cairo_image_surface_get_stride(layer), f);
+        applyFilters(cairo_image_surface_get_data(layer), w, h, cairo_image_surface_get_stride(layer), n.greyscale(),
+                     f);
         cairo_surface_mark_dirty(layer);
         applyMask(lc, n);
         cairo_destroy(lc);

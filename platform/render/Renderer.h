@@ -14,7 +14,8 @@
 // of a plain Group), moved by mask.x/y and scaled by mask.xScale/yScale and
 // with the node. A circle mask keeps a disc of mask.radius points. A mask
 // file that cannot be read leaves the node unmasked.
-// Filters work in device pixels (see Filters.h). Images are scaled to their
+// Filters work in device pixels (see Filters.h): a node's greyscale layer
+// first, then its filter slot. Images are scaled to their
 // width x height, multiplied by their fill colour (white = untinted); moved
 // corners are drawn as a fine grid of affinely mapped triangles.
 // Leaf nodes wholly outside the clip are skipped. A node whose transform is
