@@ -167,12 +167,8 @@ TextLayoutInfo PangoTextMetrics::shapeAndMeasure(const std::string& text, const 
     return i;
 }
 
-TextLayoutInfo PangoTextMetrics::measure(const std::string& text, const std::string& font, double size,
-                                         double wrapWidth, TextAlign align) {
-    if (cacheLimit_ == 0) {
-        misses_++;
-        return shapeAndMeasure(text, font, size, wrapWidth, align);
-    }
+std::string PangoTextMetrics::layoutKey(const std::string& text, const std::string& font, double size,
+                                        double wrapWidth, TextAlign align) {
     // One flat key: the numbers by their bits (so 15 and 15.0000001 differ,
     // as their layouts may), the font name after its length (names and texts
     // may hold any byte, NUL too), then the text.
@@ -185,6 +181,16 @@ TextLayoutInfo PangoTextMetrics::measure(const std::string& text, const std::str
     key.append(reinterpret_cast<const char*>(&fontBytes), sizeof fontBytes);
     key.append(font);
     key.append(text);
+    return key;
+}
+
+TextLayoutInfo PangoTextMetrics::measure(const std::string& text, const std::string& font, double size,
+                                         double wrapWidth, TextAlign align) {
+    if (cacheLimit_ == 0) {
+        misses_++;
+        return shapeAndMeasure(text, font, size, wrapWidth, align);
+    }
+    std::string key = layoutKey(text, font, size, wrapWidth, align);
     if (auto it = cache_.find(key); it != cache_.end()) {
         hits_++;
         lru_.splice(lru_.begin(), lru_, it->second);

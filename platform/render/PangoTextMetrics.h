@@ -72,6 +72,10 @@ public:
     std::size_t measureCacheLimit() const { return cacheLimit_; }
     std::size_t measureCacheSize() const { return cache_.size(); }
     void clearMeasureCache();
+    // The one key for (text, font, size, wrap width, alignment), shared by
+    // this cache and the renderer's shaped layouts.
+    static std::string layoutKey(const std::string& text, const std::string& font, double size, double wrapWidth,
+                                 TextAlign align);
     // Measures answered from the cache, and those that shaped (for tests).
     std::size_t measureHits() const { return hits_; }
     std::size_t measureMisses() const { return misses_; }

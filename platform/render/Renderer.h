@@ -22,7 +22,9 @@
 // singular (scale 0) or not finite draws nothing.
 //
 // The renderer keeps bounded caches: shaped layouts per Text node (re-shaped
-// when text, font, size, box width or alignment change) and scaled image
+// when text, font, size, box width or alignment change; a node showing what
+// another showed before shares its layout, so a list row made again is not
+// shaped again) and scaled image
 // surfaces per (bitmap, device size); entries past the limits or unused for
 // a long while are dropped. It is not thread-safe; use it on the scene
 // graph's thread.
@@ -69,7 +71,7 @@ public:
     void draw(cairo_t* cr, const Node& node);
 
     // --- caches -----------------------------------------------------------------
-    std::size_t cachedLayouts() const;
+    std::size_t cachedLayouts() const;  // per node
     std::size_t cachedImageBytes() const;
     // How many times a text was shaped (cache misses), for tests.
     std::size_t shapeCount() const;

@@ -166,6 +166,31 @@ TEST_F(PangoText, LayoutsAreShapedOncePerChange) {
 namespace tav::testing {
 namespace {
 
+TEST_F(PangoText, ANodeShowingWhatAnotherShowedIsNotShapedAgain) {
+    auto row = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    auto f = frame(2);
+    const Ink first = ink(*f);
+    EXPECT_EQ(renderer.shapeCount(), 1u);
+    row->removeSelf();
+    frame(2);
+    // The row made again during a fling, and a second node with the same text.
+    row = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    auto twin = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    twin->setVisible(false);
+    f = frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 1u);
+    const Ink again = ink(*f);
+    EXPECT_EQ(again.x0, first.x0);
+    EXPECT_EQ(again.y1, first.y1);
+    twin->setVisible(true);
+    twin->setFont("Roboto-Bold");  // its own layout; the other keeps the shared one
+    frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 2u);
+    renderer.clearCaches();
+    frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 4u);
+}
+
 TEST_F(PangoText, OffScreenTextIsNotShapedAndIdleLayoutsAreDropped) {
     auto far = Text::create(layer(), "far away", 500, 500, "Roboto-Regular", 12);
     auto near = Text::create(layer(), "here", 0, 0, "Roboto-Regular", 12);
