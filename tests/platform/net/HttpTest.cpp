@@ -274,8 +274,12 @@ TEST_F(HttpFake, DownloadGoesThroughATemporaryFileIntoPlace) {
     const RequestId id = http.request("http://img/1.png", "GET", rec.listener(), toFile("123.png"));
 
     const std::string temp = fake->last()->bodyFile;
-    EXPECT_EQ(temp, cache(Http::tempName(id, "123.png")));
-    EXPECT_EQ(std::filesystem::path(temp).filename().string(), ".dl-" + std::to_string(id) + "-123.png");
+    const std::string tempFile = std::filesystem::path(temp).filename().string();
+    EXPECT_EQ(std::filesystem::path(temp).parent_path().string(), files.root(fs::Dir::Caches));
+    EXPECT_EQ(tempFile.rfind(".dl-", 0), 0u) << tempFile;
+    EXPECT_TRUE(tempFile.ends_with("-123.png")) << tempFile;
+    EXPECT_TRUE(fs::FileSystem::isTemporaryName(tempFile));
+    (void)id;
 
     loop.advance(250);
     ASSERT_EQ(rec.events.size(), 1u);
@@ -391,13 +395,15 @@ TEST_F(HttpFake, ConcurrentDownloadsOfOneNameDoNotMix) {
 
 TEST_F(HttpFake, LeftoversOfAnEarlierRunAreRemovedButNotRunningDownloads) {
     spit(cache(".dl-7-feed.json"), "{\"half");
+    spit(cache(".tmp-write-1234-0"), "{\"half");
     spit(cache("feed.json"), "{}");
     spit(cache(".hidden"), "x");
     const RequestId id = http.request("http://slow/", "GET", rec.listener(), toFile("img.png"));
-    spit(fake->find(id)->bodyFile, "partial");   // as if the transfer were under way
-    EXPECT_EQ(http.removeLeftovers(fs::Dir::Caches), 1);
+    const std::string running = fake->find(id)->bodyFile;
+    spit(running, "partial");   // as if the transfer were under way
+    EXPECT_EQ(http.removeLeftovers(fs::Dir::Caches), 2);
     EXPECT_EQ(listDir(files.root(fs::Dir::Caches)),
-              (std::vector<std::string>{".dl-" + std::to_string(id) + "-img.png", ".hidden", "feed.json"}));
+              (std::vector<std::string>{std::filesystem::path(running).filename().string(), ".hidden", "feed.json"}));
     EXPECT_EQ(http.removeLeftovers(fs::Dir::Resources), 0);
 }
 
