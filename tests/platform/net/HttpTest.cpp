@@ -452,7 +452,9 @@ TEST_F(HttpFake, APlantedLinkNeverTakesADownloadOutside) {
     const RequestId a = http.request("http://feed/", "GET", rec.listener(), toFile("feed.json"));
     const RequestId b = http.request("http://feed/", "GET", rec.listener(), toFile("feed.json"));
     const std::string tempA = fake->find(a)->bodyFile;
-    EXPECT_EQ(tempA.find(std::to_string(a)), std::string::npos) << tempA << ": named after the request id";
+    const std::string nameA = std::filesystem::path(tempA).filename().string();
+    EXPECT_NE(nameA, ".dl-" + std::to_string(a) + "-feed.json") << "named after the request id";
+    EXPECT_EQ(nameA.size(), std::string(".dl--feed.json").size() + 16) << nameA << ": no random part";
     EXPECT_NE(tempA, fake->find(b)->bodyFile);
     // Someone who learnt the name in time plants a link there.
     ASSERT_EQ(::symlink((data.path + "/victim").c_str(), tempA.c_str()), 0);
