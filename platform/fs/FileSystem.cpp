@@ -36,20 +36,6 @@ std::string sysError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes all bytes to fd; false on the first short or failed write.
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 timespec toTimespec(double seconds) {
     const double whole = std::floor(seconds);
     timespec t{};
@@ -123,6 +109,19 @@ Roots Roots::under(const std::string& dataDir, const std::string& resourcesDir) 
     r.temporary = dataDir + "/tmp";
     r.resources = resourcesDir;
     return r;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 int createNewFile(const std::string& path) {

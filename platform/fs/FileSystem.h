@@ -143,5 +143,8 @@ private:
 // existing file and never through a symbolic link (O_CREAT | O_EXCL |
 // O_NOFOLLOW). Returns the descriptor, or -1 with errno set.
 int createNewFile(const std::string& path);
+// Writes all of `bytes` to fd (short writes and EINTR retried); false on the
+// first failure, errno set.
+bool writeAll(int fd, const std::string& bytes);
 
 } // namespace tav::fs

@@ -1,5 +1,7 @@
 #include "platform/net/FakeTransport.h"
 
+#include "platform/fs/FileSystem.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,19 +23,7 @@ bool sameName(const std::string& a, const std::string& b) {
 std::string writeBodyFile(const std::string& path, const std::string& bytes) {
     const int fd = createBodyFile(path);
     if (fd < 0) return "cannot create " + path + ": " + std::strerror(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    std::string why;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = "cannot write " + path + ": " + std::strerror(errno);
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    std::string why = fs::writeAll(fd, bytes) ? "" : "cannot write " + path + ": " + std::strerror(errno);
     if (::close(fd) != 0 && why.empty()) why = "cannot write " + path;
     return why;
 }
