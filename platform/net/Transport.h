@@ -7,7 +7,14 @@
 //    on any thread (the worker for the real transport), unless the id was
 //    cancelled first. Callers must not assume the loop thread.
 //  - When `bodyFile` is set the reply body (of any status) is written to that
-//    path instead of memory; the file is closed before `done` runs.
+//    path instead of memory; the file is closed before `done` runs. It is
+//    created with createBodyFile(): a new file of mode 0600, never an
+//    existing file or a link (a planted one fails the request).
+//  - A body is never longer than bodyCap(request): past it the transfer is
+//    stopped and fails with bodyTooLarge(cap) as its error (what reached
+//    the body file stays there for the caller to remove).
+//  - Nothing thrown while a transfer runs (by the transport or by `progress`)
+//    ends the process or the worker: the transfer fails with the reason.
 //  - cancel(id): when it returns, `done` will not be called for the id and
 //    the transport no longer writes to its body file. Unknown ids are ignored.
 //  - A transport failure (time-out, DNS, connect, TLS, reset, write error)
@@ -28,6 +35,11 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 // transport can carry both.
 RequestId newRequestId();
 
+// Default caps on a reply body: in memory (JSON and other texts the app
+// decodes) and written to a file (pictures and cached replies).
+constexpr std::int64_t kDefaultMaxReplyBytes = 8 << 20;      // 8 MiB
+constexpr std::int64_t kDefaultMaxDownloadBytes = 32 << 20;  // 32 MiB
+
 struct TransportRequest {
     RequestId id = 0;
     std::string method = "GET";
@@ -39,7 +51,15 @@ struct TransportRequest {
     bool followRedirects = false;
     std::string bodyFile;     // full path; empty: keep the body in memory
     bool wantProgress = false;
+    std::int64_t maxBodyBytes = 0;   // 0 or less: the default for the kind
 };
+
+// The cap that applies to the request's body.
+std::int64_t bodyCap(const TransportRequest& request);
+// The error text of a body past its cap ("reply larger than 8388608 bytes").
+std::string bodyTooLarge(std::int64_t cap);
+// Opens the request's body file as the contract above says; -1 with errno.
+int createBodyFile(const std::string& path);
 
 struct TransportResult {
     RequestId id = 0;
