@@ -128,7 +128,8 @@ std::string usageText(const std::string& program) {
         "\n"
         "Script commands, one a line ('#' comments):\n" + scriptHelp() +
         "\n"
-        "Exit status: 0 done, 1 the run failed, 2 bad arguments, 3 bad script.\n";
+        "Exit status: 0 done, 1 the run failed, 2 bad arguments (an unusable data directory too),\n"
+        "3 bad script.\n";
 }
 
 bool haveDisplay() {

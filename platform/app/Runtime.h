@@ -85,6 +85,11 @@ struct RuntimeOptions {
     bool realNetwork = false;
 };
 
+// Makes `dataDir` and its documents/, caches/ and tmp/ (mode 0700 where it
+// creates them) and checks that a file can be made in each. False, with why,
+// when one cannot be made or written: a run there would save nothing.
+bool prepareDataDir(const std::string& dataDir, std::string* why);
+
 // Where the app's start-up module registers its entry function, so the
 // executable can find it without knowing the app.
 void setAppEntry(AppEntry entry);
