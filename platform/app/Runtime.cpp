@@ -171,6 +171,7 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     analytics::Analytics::setCurrent(&services_->analytics);
     social::Facebook::setCurrent(&services_->facebook);
     audio::Audio::setCurrent(&services_->audio);
+    if (opts_.clientIdSeed) services_->analytics.seedClientIds(*opts_.clientIdSeed);
     applyCapabilities();
     services_->native.statusBar().setHeight(device_->statusBarHeight());
     device_->setOrientationListener([this](const device::OrientationChange& c) {

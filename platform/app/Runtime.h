@@ -56,8 +56,10 @@ class Reachability;
 class NetworkStatus;
 }
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -83,6 +85,9 @@ struct RuntimeOptions {
     bool logToDataDir = false;
     // libcurl (runs) or a FakeTransport the test answers.
     bool realNetwork = false;
+    // Tests: new analytics client ids come from this fixed sequence instead
+    // of the system's random source.
+    std::optional<std::uint64_t> clientIdSeed;
 };
 
 // Makes `dataDir` and its documents/, caches/ and tmp/ (mode 0700 where it
