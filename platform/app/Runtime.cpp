@@ -172,6 +172,18 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     social::Facebook::setCurrent(&services_->facebook);
     audio::Audio::setCurrent(&services_->audio);
     if (opts_.clientIdSeed) services_->analytics.seedClientIds(*opts_.clientIdSeed);
+    if (opts_.virtualTime && opts_.realNetwork) {
+        // A network that takes no virtual time: before completions are
+        // handed out, every request in flight finishes (in wall time, each
+        // bounded by its time-out), so a reply arrives at the first drain
+        // after its request on a fast machine and a slow one alike.
+        loop_->setBeforeDrain([t = services_->transport.get(), warned = false]() mutable {
+            if (!t->waitIdle() && !warned) {
+                warned = true;
+                std::cerr << "network: a request is still running past its time-out; the run goes on\n";
+            }
+        });
+    }
     applyCapabilities();
     services_->native.statusBar().setHeight(device_->statusBarHeight());
     device_->setOrientationListener([this](const device::OrientationChange& c) {
@@ -199,6 +211,7 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
 
 Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
+    loop_->setBeforeDrain(nullptr);
     // Services first: they hold on to the loop, stage and files.
     audio::Audio::setCurrent(nullptr);
     social::Facebook::setCurrent(nullptr);

@@ -83,7 +83,9 @@ struct RuntimeOptions {
     // Stand-ins append what the app asked of them as JSON lines in the data
     // dir (runs); otherwise they keep it in memory only (tests).
     bool logToDataDir = false;
-    // libcurl (runs) or a FakeTransport the test answers.
+    // libcurl (runs) or a FakeTransport the test answers. libcurl on the
+    // virtual clock takes no virtual time: each drain of the loop's posted
+    // completions first waits (in wall time) for the requests in flight.
     bool realNetwork = false;
     // Tests: new analytics client ids come from this fixed sequence instead
     // of the system's random source.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -78,6 +79,9 @@ struct CurlTransport::Impl {
     std::condition_variable changed;
     std::deque<Command> incoming;
     std::set<RequestId> live;   // started and neither finished nor dropped
+    // When each live id must have ended: its time-out and a second's grace.
+    std::map<RequestId, std::chrono::steady_clock::time_point> due;
+    std::size_t delivering = 0;   // `done` callbacks running right now
     bool stopping = false;
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Job>> active;
@@ -86,7 +90,13 @@ struct CurlTransport::Impl {
     void submit(Command c) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (c.kind == Command::Start) live.insert(c.id);
+            if (c.kind == Command::Start) {
+                live.insert(c.id);
+                const double t = c.job->req.timeoutMs;
+                const double ms = std::isfinite(t) ? std::clamp(t, 1.0, 86400000.0) : 30000.0;
+                due[c.id] = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(static_cast<long long>(ms) + 1000);
+            }
             incoming.push_back(std::move(c));
         }
         curl_multi_wakeup(multi);
@@ -95,6 +105,7 @@ struct CurlTransport::Impl {
     void forget(RequestId id) {
         std::lock_guard<std::mutex> lock(mutex);
         live.erase(id);
+        due.erase(id);
         changed.notify_all();
     }
 
@@ -275,6 +286,8 @@ void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!live.erase(id)) return;   // dropped meanwhile
+        due.erase(id);
+        ++delivering;
         changed.notify_all();
     }
     // A cancel() arriving from here on finds the id gone and returns; the
@@ -285,6 +298,9 @@ void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
     } else if (job->done) {
         job->done(std::move(job->result));
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    --delivering;
+    changed.notify_all();
 }
 
 void CurlTransport::Impl::run() {
@@ -314,6 +330,7 @@ void CurlTransport::Impl::run() {
     std::lock_guard<std::mutex> lock(mutex);
     incoming.clear();
     live.clear();
+    due.clear();
     changed.notify_all();
 }
 
@@ -361,6 +378,17 @@ void CurlTransport::cancel(RequestId id) {
     impl_->incoming.push_back(Command{Command::Cancel, id, nullptr});
     curl_multi_wakeup(impl_->multi);
     impl_->changed.wait(lock, [&] { return !impl_->live.count(id) || impl_->stopping; });
+}
+
+bool CurlTransport::waitIdle() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    // Nothing new starts while the loop thread waits here, so the latest due
+    // time can only come nearer.
+    auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (const auto& [id, t] : impl_->due) latest = std::max(latest, t);
+    return impl_->changed.wait_until(lock, latest, [&] {
+        return (impl_->live.empty() && impl_->delivering == 0) || impl_->stopping;
+    });
 }
 
 } // namespace tav::net
