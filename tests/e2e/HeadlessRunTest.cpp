@@ -114,4 +114,39 @@ TEST_F(HeadlessRun, FreshInstallsDrawDifferentAnalyticsClientIds) {
     EXPECT_NE(a, b);
 }
 
+// What used to abort, hang or run with status 0 while saving nothing now
+// stops before the app starts, with the reason and its exit status.
+TEST(HeadlessRunRefusals, BadScriptFilesLinesAndDataDirectoriesStopTheRun) {
+    const sfs::path dir = sfs::temp_directory_path() / ("tavrin-refusals-e2e-" + std::to_string(::getpid()));
+    sfs::remove_all(dir);
+    sfs::create_directories(dir);
+    std::ofstream(dir / "huge-code.txt") << "wait 10\nlocation error 1e300\n";
+    std::ofstream(dir / "huge-alert.txt") << "alert 1e300\n";
+    std::ofstream(dir / "ok.txt") << "quit\n";
+    std::ofstream(dir / "a-file") << "x";
+    const std::string data = (dir / "data").string();
+    struct Case {
+        std::string script, dataDir;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"/dev/zero", data, 3, "cannot read script '/dev/zero': not a regular file"},
+        {dir.string(), data, 3, "it is a directory"},
+        {(dir / "huge-code.txt").string(), data, 3, "script line 2: CODE must be a whole number"},
+        {(dir / "huge-alert.txt").string(), data, 3, "script line 1: alert button must be a whole number"},
+        {(dir / "ok.txt").string(), (dir / "a-file").string(), 2, "cannot use the data directory"},
+        {(dir / "ok.txt").string(), (dir / "a-file" / "sub").string(), 2, "is not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + " in " + c.dataDir);
+        auto r = shell(std::string("env ASAN_OPTIONS=detect_leaks=0 timeout 60 ") + TAVRIN_NEWS_BIN +
+                       " --resources " + TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --data-dir " +
+                       c.dataDir + " --script " + c.script);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(sfs::exists(data)) << "nothing started, so no data directory was made";
+    sfs::remove_all(dir);
+}
+
 } // namespace
