@@ -110,6 +110,19 @@ TEST(ScriptParse, BadLinesNameTheirLineAndProblem) {
         {"screenshot", "usage: screenshot FILE.png"},
         {"dump a b", "usage: dump FILE.json"},
         {"quit now", "usage: quit"},
+        // Every number is range-checked: huge values used to reach int
+        // conversions in the driver.
+        {"location error 1e300", "CODE must be a whole number from -2147483648 to 2147483647: '1e300'"},
+        {"location error 2147483648", "CODE must be a whole number"},
+        {"location error 1.5", "CODE must be a whole number"},
+        {"alert 1e300", "alert button must be a whole number from 1 to 1000: '1e300'"},
+        {"alert -1", "alert button must be a whole number"},
+        {"tap 1e300 0", "X out of range: '1e300' (from -100000 to 100000)"},
+        {"tap 0 -100001", "Y out of range"},
+        {"drag 0 0 0 1e9", "Y2 out of range"},
+        {"location 0 -1e300", "longitude out of range"},
+        {"wait 1e400", "MS is not a number: '1e400'"},
+        {"wait 1e300", "MS must be at most 3600000"},
     };
     for (const auto& b : cases) {
         SCOPED_TRACE(b.line);
@@ -142,35 +155,10 @@ TEST(ScriptParse, UnreadableFileIsAnError) {
     EXPECT_NE(r.error.find("cannot read script"), std::string::npos);
 }
 
-// Every number is checked against its range when the script is parsed:
-// huge values used to reach int conversions in the driver.
-TEST(ScriptParse, NumbersOutsideTheirRangeAreRefused) {
-    struct Bad {
-        const char* line;
-        const char* says;
-    };
-    const Bad cases[] = {
-        {"location error 1e300", "CODE must be a whole number from -2147483648 to 2147483647: '1e300'"},
-        {"location error 2147483648", "CODE must be a whole number"},
-        {"location error 1.5", "CODE must be a whole number"},
-        {"alert 1e300", "alert button must be a whole number from 1 to 1000: '1e300'"},
-        {"alert -1", "alert button must be a whole number"},
-        {"tap 1e300 0", "X out of range: '1e300' (from -100000 to 100000)"},
-        {"tap 0 -100001", "Y out of range"},
-        {"drag 0 0 0 1e9", "Y2 out of range"},
-        {"location 0 -1e300", "longitude out of range"},
-        {"wait 1e400", "MS is not a number: '1e400'"},
-        {"wait 1e300", "MS must be at most 3600000"},
-    };
-    for (const auto& b : cases) {
-        SCOPED_TRACE(b.line);
-        std::string err;
-        EXPECT_FALSE(parseLine(b.line, 4, &err).has_value());
-        EXPECT_NE(err.find(std::string("script line 4: ") + b.says), std::string::npos) << err;
-    }
-    // The edges themselves are in range.
+// The edges of every range are in range.
+TEST(ScriptParse, NumbersAtTheEdgesOfTheirRangeAreAccepted) {
     for (const char* ok : {"location error -2147483648", "location error 2147483647", "alert 1000", "tap -100000 100000",
-                           "location -90 180"}) {
+                           "location -90 180", "wait 0", "drag 0 0 0 0 60000"}) {
         std::string err;
         EXPECT_TRUE(parseLine(ok, 1, &err).has_value()) << ok << ": " << err;
     }
