@@ -290,6 +290,16 @@ void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
         ++delivering;
         changed.notify_all();
     }
+    // Counted out even if `done` throws, or every waitIdle would run to its
+    // deadline.
+    struct Delivered {
+        Impl& impl;
+        ~Delivered() {
+            std::lock_guard<std::mutex> lock(impl.mutex);
+            --impl.delivering;
+            impl.changed.notify_all();
+        }
+    } delivered{*this};
     // A cancel() arriving from here on finds the id gone and returns; the
     // caller drops any completion that still reaches it.
     job->result.id = id;
@@ -298,9 +308,6 @@ void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
     } else if (job->done) {
         job->done(std::move(job->result));
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    --delivering;
-    changed.notify_all();
 }
 
 void CurlTransport::Impl::run() {
