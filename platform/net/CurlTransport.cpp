@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cerrno>
@@ -89,6 +90,9 @@ struct CurlTransport::Impl {
     std::condition_variable changed;
     std::deque<Command> incoming;
     std::set<RequestId> live;   // started and neither finished nor dropped
+    // When each live id must have ended: its time-out and a second's grace.
+    std::map<RequestId, std::chrono::steady_clock::time_point> due;
+    std::size_t delivering = 0;   // `done` callbacks running right now
     bool stopping = false;
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Job>> active;
@@ -97,7 +101,13 @@ struct CurlTransport::Impl {
     void submit(Command c) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (c.kind == Command::Start) live.insert(c.id);
+            if (c.kind == Command::Start) {
+                live.insert(c.id);
+                const double t = c.job->req.timeoutMs;
+                const double ms = std::isfinite(t) ? std::clamp(t, 1.0, 86400000.0) : 30000.0;
+                due[c.id] = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(static_cast<long long>(ms) + 1000);
+            }
             incoming.push_back(std::move(c));
         }
         curl_multi_wakeup(multi);
@@ -106,6 +116,7 @@ struct CurlTransport::Impl {
     void forget(RequestId id) {
         std::lock_guard<std::mutex> lock(mutex);
         live.erase(id);
+        due.erase(id);
         changed.notify_all();
     }
 
@@ -345,8 +356,20 @@ void CurlTransport::Impl::deliver(std::unique_ptr<Job> job) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!live.erase(id)) return;   // dropped meanwhile
+        due.erase(id);
+        ++delivering;
         changed.notify_all();
     }
+    // Counted out even if `done` throws, or every waitIdle would run to its
+    // deadline.
+    struct Delivered {
+        Impl& impl;
+        ~Delivered() {
+            std::lock_guard<std::mutex> lock(impl.mutex);
+            --impl.delivering;
+            impl.changed.notify_all();
+        }
+    } delivered{*this};
     // A cancel() arriving from here on finds the id gone and returns; the
     // caller drops any completion that still reaches it.
     job->result.id = id;
@@ -422,6 +445,7 @@ void CurlTransport::Impl::run() {
     std::lock_guard<std::mutex> lock(mutex);
     incoming.clear();
     live.clear();
+    due.clear();
     changed.notify_all();
 }
 
@@ -469,6 +493,17 @@ void CurlTransport::cancel(RequestId id) {
     impl_->incoming.push_back(Command{Command::Cancel, id, nullptr});
     curl_multi_wakeup(impl_->multi);
     impl_->changed.wait(lock, [&] { return !impl_->live.count(id) || impl_->stopping; });
+}
+
+bool CurlTransport::waitIdle() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    // Nothing new starts while the loop thread waits here, so the latest due
+    // time can only come nearer.
+    auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (const auto& [id, t] : impl_->due) latest = std::max(latest, t);
+    return impl_->changed.wait_until(lock, latest, [&] {
+        return (impl_->live.empty() && impl_->delivering == 0) || impl_->stopping;
+    });
 }
 
 } // namespace tav::net

@@ -32,6 +32,8 @@ public:
     void start(TransportRequest request, Done done, Progress progress) override;
     void probe(RequestId id, std::string host, int port, double timeoutMs, ProbeDone done) override;
     void cancel(RequestId id) override;
+    // Bounded by each transfer's own time-out plus a second.
+    bool waitIdle() override;
 
     struct Impl;
 

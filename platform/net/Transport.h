@@ -19,6 +19,10 @@
 //    the transport no longer writes to its body file. Unknown ids are ignored.
 //  - A transport failure (time-out, DNS, connect, TLS, reset, write error)
 //    sets transportError and no status.
+//  - waitIdle() blocks, in wall time, until every exchange and probe started
+//    so far has called its `done` (or was cancelled), or until the latest of
+//    their time-outs has passed; false then. A transport that answers on the
+//    loop's own clock (the fake) has nothing to wait for.
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +91,7 @@ public:
     // A TCP connect to host:port, closed again before `done` runs.
     virtual void probe(RequestId id, std::string host, int port, double timeoutMs, ProbeDone done) = 0;
     virtual void cancel(RequestId id) = 0;
+    virtual bool waitIdle() { return true; }
 };
 
 } // namespace tav::net
