@@ -28,12 +28,42 @@ void Joint::remove() {
 
 // --- distance -----------------------------------------------------------------
 
+b2Joint* createDistance(b2World& world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
+                        float length, Joint* wrapper) {
+    if (length <= b2_linearSlop) {
+        b2RevoluteJointDef def;
+        def.bodyA = a, def.bodyB = b;
+        def.localAnchorA = localA, def.localAnchorB = localB;
+        def.referenceAngle = b->GetAngle() - a->GetAngle();
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(wrapper);
+        return world.CreateJoint(&def);
+    }
+    b2DistanceJointDef def;
+    def.bodyA = a, def.bodyB = b;
+    def.localAnchorA = localA, def.localAnchorB = localB;
+    def.length = length;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(wrapper);
+    return world.CreateJoint(&def);
+}
+
 double DistanceJoint::length() const { return b2_ ? length_ : 0; }
 
 void DistanceJoint::setLength(double points) {
     if (!b2_ || !finite(points) || points < 0) return;
     length_ = points;
-    static_cast<b2DistanceJoint*>(b2_)->SetLength(static_cast<float>(points / world_->scale_));
+    const float metres = static_cast<float>(points / world_->scale_);
+    const bool pin = metres <= b2_linearSlop;
+    if (pin != (b2_->GetType() == e_revoluteJoint)) {
+        // Between a pin and a rod the Box2D joint is made again, on the same anchors.
+        b2Body* a = b2_->GetBodyA();
+        b2Body* b = b2_->GetBodyB();
+        const b2Vec2 la = a->GetLocalPoint(b2_->GetAnchorA()), lb = b->GetLocalPoint(b2_->GetAnchorB());
+        b2World& w = world_->impl_->world;
+        w.DestroyJoint(b2_);
+        b2_ = createDistance(w, a, b, la, lb, metres, this);
+    } else if (!pin) {
+        static_cast<b2DistanceJoint*>(b2_)->SetLength(metres);
+    }
     applySpring();
 }
 
@@ -51,8 +81,9 @@ void DistanceJoint::setDampingRatio(double ratio) {
 
 // Box2D 2.4 springs only between a minimum and a maximum length, and holds
 // nothing at all when the two are apart and the stiffness is 0: a rigid
-// joint (frequency 0) or a pin (length 0) needs both set to its length.
+// joint (frequency 0) needs both set to its length. A pin is rigid anyway.
 void DistanceJoint::applySpring() {
+    if (b2_->GetType() != e_distanceJoint) return;
     auto* j = static_cast<b2DistanceJoint*>(b2_);
     float stiffness = 0, damping = 0;
     if (frequency_ > 0)
@@ -61,7 +92,7 @@ void DistanceJoint::applySpring() {
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
     j->SetMinLength(0);
-    if (frequency_ > 0 && length_ > 0) {
+    if (frequency_ > 0) {
         j->SetMaxLength(FLT_MAX);
     } else {
         j->SetMaxLength(j->GetLength());

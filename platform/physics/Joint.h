@@ -83,7 +83,7 @@ private:
     friend class World;
     DistanceJoint() : Joint(JointKind::Distance) {}
     void applySpring() override;
-    double length_ = 0;  // as asked: Box2D keeps at least its slop
+    double length_ = 0;  // as asked (Box2D keeps at least its slop)
 };
 
 class TargetJoint final : public Joint {

@@ -184,16 +184,11 @@ DistanceJointPtr World::newDistanceJoint(const BodyPtr& a, const BodyPtr& b, dou
                                          double by) {
     if (!a || !b || a == b || !a->exists() || !b->exists() || a->world_ != this || b->world_ != this) return nullptr;
     if (!finite(ax, ay) || !finite(bx, by) || impl_->world.IsLocked()) return nullptr;
-    b2DistanceJointDef def;
-    def.bodyA = a->b2_;
-    def.bodyB = b->b2_;
-    def.localAnchorA = a->b2_->GetLocalPoint(impl_->metres(ax, ay));
-    def.localAnchorB = b->b2_->GetLocalPoint(impl_->metres(bx, by));
     const double length = std::hypot(bx - ax, by - ay);
-    def.length = static_cast<float>(length / scale_);
     DistanceJointPtr j(new DistanceJoint());
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(static_cast<Joint*>(j.get()));
-    j->b2_ = impl_->world.CreateJoint(&def);
+    j->b2_ = createDistance(impl_->world, a->b2_, b->b2_, a->b2_->GetLocalPoint(impl_->metres(ax, ay)),
+                            b->b2_->GetLocalPoint(impl_->metres(bx, by)), static_cast<float>(length / scale_),
+                            j.get());
     if (!j->b2_) return nullptr;
     j->world_ = this;
     j->a_ = a;

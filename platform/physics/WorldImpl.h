@@ -63,4 +63,12 @@ private:
     void record(b2Contact* contact, CollisionPhase phase);
 };
 
+// The Box2D joint behind a DistanceJoint. A length of 0 (below Box2D's
+// slop) is a pin, made as
+// a revolute joint: Box2D 2.4's distance joint gives a joint shorter than
+// its slop no velocity constraint, so a body pinned by one keeps its place
+// but gathers speed from gravity without end (and hits others with it).
+b2Joint* createDistance(b2World& world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
+                        float length, Joint* wrapper);
+
 } // namespace tav::physics
