@@ -113,7 +113,11 @@ constexpr double kMinSize = 0.1;  // points
 } // namespace
 
 BodyPtr World::addBody(const NodePtr& node, const BodyDef& def) {
-    if (!node || !node->isAlive() || impl_->byNode.count(node.get())) return nullptr;
+    if (!node || !node->isAlive()) return nullptr;
+    if (auto it = impl_->byNode.find(node.get()); it != impl_->byNode.end()) {
+        if (it->second->node_.lock() == node) return nullptr;  // one body per node
+        it->second->remove();  // left by a node destroyed without being removed, at this address
+    }
     if (impl_->world.IsLocked() || !validDef(def)) return nullptr;
     const double sx = std::abs(node->xScale()), sy = std::abs(node->yScale());
     BodyDef d = def;
