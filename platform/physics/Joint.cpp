@@ -26,6 +26,20 @@ void Joint::remove() {
     if (b2_ && world_) world_->forget(*this);
 }
 
+// --- springs ------------------------------------------------------------------
+
+void SpringJoint::setFrequency(double hz) {
+    if (!b2_ || !finite(hz) || hz < 0) return;
+    frequency_ = hz;
+    applySpring();
+}
+
+void SpringJoint::setDampingRatio(double ratio) {
+    if (!b2_ || !finite(ratio) || ratio < 0) return;
+    dampingRatio_ = ratio;
+    applySpring();
+}
+
 // --- distance -----------------------------------------------------------------
 
 b2Joint* createDistance(b2World& world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
@@ -67,18 +81,6 @@ void DistanceJoint::setLength(double points) {
     applySpring();
 }
 
-void DistanceJoint::setFrequency(double hz) {
-    if (!b2_ || !finite(hz) || hz < 0) return;
-    frequency_ = hz;
-    applySpring();
-}
-
-void DistanceJoint::setDampingRatio(double ratio) {
-    if (!b2_ || !finite(ratio) || ratio < 0) return;
-    dampingRatio_ = ratio;
-    applySpring();
-}
-
 // Box2D 2.4 springs only between a minimum and a maximum length, and holds
 // nothing at all when the two are apart and the stiffness is 0: a rigid
 // joint (frequency 0) needs both set to its length. A pin is rigid anyway.
@@ -115,18 +117,6 @@ double TargetJoint::maxForce() const { return b2_ ? static_cast<b2MouseJoint*>(b
 
 void TargetJoint::setMaxForce(double newtons) {
     if (b2_ && finite(newtons) && newtons >= 0) static_cast<b2MouseJoint*>(b2_)->SetMaxForce(static_cast<float>(newtons));
-}
-
-void TargetJoint::setFrequency(double hz) {
-    if (!b2_ || !finite(hz) || hz < 0) return;
-    frequency_ = hz;
-    applySpring();
-}
-
-void TargetJoint::setDampingRatio(double ratio) {
-    if (!b2_ || !finite(ratio) || ratio < 0) return;
-    dampingRatio_ = ratio;
-    applySpring();
 }
 
 // Box2D 2.4 gives a mouse joint no stiffness of its own: without this it

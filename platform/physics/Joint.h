@@ -55,13 +55,10 @@ public:
 
 protected:
     explicit Joint(JointKind k) : kind_(k) {}
-    // The joint's spring from its frequency and damping ratio.
-    virtual void applySpring() {}
-    double frequency_ = 0;
-    double dampingRatio_ = 0;
 
 private:
     friend class World;
+    friend class SpringJoint;
     friend class DistanceJoint;
     friend class TargetJoint;
     JointKind kind_;
@@ -70,23 +67,35 @@ private:
     std::weak_ptr<Body> a_, b_;
 };
 
-class DistanceJoint final : public Joint {
+// A joint whose pull is a spring of a frequency (Hz) and a damping ratio.
+class SpringJoint : public Joint {
 public:
-    double length() const;
-    void setLength(double points);
     double frequency() const { return frequency_; }
     void setFrequency(double hz);
     double dampingRatio() const { return dampingRatio_; }
     void setDampingRatio(double ratio);
 
+protected:
+    using Joint::Joint;
+    // Gives the Box2D joint the stiffness and damping of the spring.
+    virtual void applySpring() = 0;
+    double frequency_ = 0;
+    double dampingRatio_ = 0;
+};
+
+class DistanceJoint final : public SpringJoint {
+public:
+    double length() const;
+    void setLength(double points);
+
 private:
     friend class World;
-    DistanceJoint() : Joint(JointKind::Distance) {}
+    DistanceJoint() : SpringJoint(JointKind::Distance) {}
     void applySpring() override;
     double length_ = 0;  // as asked (Box2D keeps at least its slop)
 };
 
-class TargetJoint final : public Joint {
+class TargetJoint final : public SpringJoint {
 public:
     static constexpr double kDefaultFrequency = 5;
     static constexpr double kDefaultDampingRatio = 0.7;
@@ -96,16 +105,12 @@ public:
     void setTarget(double x, double y);
     double maxForce() const;
     void setMaxForce(double newtons);
-    double frequency() const { return frequency_; }
-    void setFrequency(double hz);
-    double dampingRatio() const { return dampingRatio_; }
-    void setDampingRatio(double ratio);
     bool collideConnected() const { return collide_; }
     void setCollideConnected(bool c) { collide_ = c; }
 
 private:
     friend class World;
-    TargetJoint() : Joint(JointKind::Target) {}
+    TargetJoint() : SpringJoint(JointKind::Target) {}
     void applySpring() override;
     bool collide_ = false;
 };

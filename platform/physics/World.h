@@ -71,9 +71,8 @@ public:
     std::size_t bodyCount() const;
     std::size_t jointCount() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     friend class Body;
     friend class Joint;
     friend class DistanceJoint;
