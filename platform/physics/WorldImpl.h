@@ -16,8 +16,10 @@
 
 namespace tav::physics {
 
-inline bool finite(double v) { return std::isfinite(v); }
-inline bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+// Numbers the solver can take: finite and far from float's overflow (a
+// bigger one turns into infinity, then NaN, inside Box2D).
+inline bool finite(double v) { return std::isfinite(v) && std::abs(v) <= 1e12; }
+inline bool finite(double a, double b) { return finite(a) && finite(b); }
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // A contact change seen during the step, delivered after it.

@@ -355,6 +355,7 @@ TEST_F(Physics, BadArgumentsMakeNothing) {
         {"negative friction", Circle::create(stage->screens(), 0, 0, 5), def([](BodyDef& d) { d.friction = -1; })},
         {"infinite radius", Circle::create(stage->screens(), 0, 0, 5),
          def([](BodyDef& d) { d.shape = Shape::Circle, d.radius = HUGE_VAL; })},
+        {"box too big for a float", Circle::create(stage->screens(), 0, 0, 5), def([](BodyDef& d) { d.width = 1e300; })},
     };
     for (const auto& c : cases) EXPECT_EQ(world->addBody(c.node, c.def), nullptr) << c.name;
     EXPECT_EQ(world->addBody(def([](BodyDef& d) { d.shape = Shape::Circle; })), nullptr) << "circle of radius 0";
@@ -375,6 +376,7 @@ TEST_F(Physics, BadArgumentsMakeNothing) {
     body->applyLinearImpulse(nan, 0, 0, 0);
     body->setLinearVelocity(nan, 1);
     body->setPosition(HUGE_VAL, 0);
+    body->applyLinearImpulse(1e300, 0, 0, 0);
     world->setGravity(nan, 0);
     frames(2);
     EXPECT_TRUE(std::isfinite(body->x()) && std::isfinite(body->y()));
