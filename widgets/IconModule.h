@@ -84,6 +84,7 @@ public:
 private:
     friend std::shared_ptr<Icon> create(std::optional<std::string>, std::optional<double>, std::optional<double>,
                                         std::optional<std::string>);
+    void slide(std::optional<double> time, double defaultTime, bool hiding);
     void disc(bool grow, double x, double y, double delay, double time, tav::Group* parent,
               const std::string& colour) const;
 
