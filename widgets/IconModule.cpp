@@ -163,7 +163,6 @@ IconPtr create(std::optional<std::string> name, std::optional<double> x, std::op
         icon->white_ = tav::Circle::create(icon.get(), fx, cy, fab->large ? 35 : 22);
         icon->white_->setFill(1, 1, 1);
         icon->white_->setAlpha(0.01);
-        icon->glyphScale_ = fab->glyphScale;
         icon->glyphHomeY_ = icon->glyph_->y();
     } else {
         const PlainEntry& e = plain->second;
