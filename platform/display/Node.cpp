@@ -148,25 +148,17 @@ bool Node::isOnStage() const {
     return dynamic_cast<const Stage*>(n) != nullptr;
 }
 
-void Node::toFront() {
-    if (!parent_) return;
-    auto& v = parent_->children_;
-    auto it = std::find_if(v.begin(), v.end(), [&](const NodePtr& p) { return p.get() == this; });
-    if (it == v.end()) return;
-    NodePtr keep = *it;
-    v.erase(it);
-    v.push_back(keep);
-    parent_->touch();
-}
+void Node::toFront() { restack(true); }
+void Node::toBack() { restack(false); }
 
-void Node::toBack() {
+void Node::restack(bool front) {
     if (!parent_) return;
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [&](const NodePtr& p) { return p.get() == this; });
     if (it == v.end()) return;
     NodePtr keep = *it;
     v.erase(it);
-    v.insert(v.begin(), keep);
+    v.insert(front ? v.end() : v.begin(), keep);
     parent_->touch();
 }
 
@@ -237,10 +229,7 @@ Bounds Node::contentBounds() const {
     return transformBounds(contentTransform(), localBounds());
 }
 
-Bounds Node::parentBounds() const {
-    if (kind_ == NodeKind::Group) return transformBounds(localTransform(), localBounds());
-    return transformBounds(localTransform(), localBounds());
-}
+Bounds Node::parentBounds() const { return transformBounds(localTransform(), localBounds()); }
 
 bool Node::hitLocal(double lx, double ly) const { return localBounds().contains(lx, ly); }
 
@@ -337,12 +326,8 @@ Bounds Group::localBounds() const {
     Bounds r;
     for (auto& c : children_) {
         if (!c->visible()) continue;
+        // A child group's localBounds are its children's, so this covers groups too.
         Bounds b = c->parentBounds();
-        if (c->kind() == NodeKind::Group) {
-            // A group's children bounds, moved into this group's points.
-            Bounds inner = c->localBounds();
-            b = transformBounds(c->localTransform(), inner);
-        }
         if (!any) r = b, any = true;
         else {
             r.xMin = std::min(r.xMin, b.xMin), r.yMin = std::min(r.yMin, b.yMin);
