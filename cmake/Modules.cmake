@@ -58,7 +58,8 @@ function(tavrin_tests)
       add_executable(test_${name} ${srcs})
       target_link_libraries(test_${name} PRIVATE ${name} tavrin_test_support GTest::gtest_main GTest::gmock)
       target_compile_definitions(test_${name} PRIVATE TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      # Parameterised cases are named by their name generators, not by a dump of the value.
+      gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR} NO_PRETTY_VALUES
                            PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
     endif()
   endforeach()
