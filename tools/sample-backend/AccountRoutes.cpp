@@ -11,14 +11,14 @@ void Backend::Impl::createDeviceAccount(const Request& req, Response& res)
 {
     std::lock_guard<std::mutex> lock(mu);
     if (opt.deviceAccountKey.empty() || param(req, "sk") != opt.deviceAccountKey) {
-        replyJson(res, Json{{"status", -1}, {"error", "device account key refused"}});
+        refuse(res, "device account key refused");
         return;
     }
     std::string email = param(req, "email");
     if (!email.empty())
         for (const auto& [id, u] : users)
             if (u.email == email) {
-                replyJson(res, Json{{"status", -1}, {"error", "user already exists"}});
+                refuse(res, "user already exists");
                 return;
             }
     std::string id;
@@ -42,14 +42,19 @@ void Backend::Impl::viewUser(const Request& req, Response& res)
     if (const User* u = findUser(param(req, "mobileid")))
         replyJson(res, profileJson(*u));
     else
-        replyJson(res, Json{{"status", -1}, {"error", "unknown user"}});
+        refuse(res, "unknown user");
+}
+
+std::string Backend::Impl::facebookId(const Request& req)
+{
+    return param(req, "socialnetwork") == "fb" ? param(req, "socialid") : std::string();
 }
 
 void Backend::Impl::registerSocial(const Request& req, Response& res)
 {
     std::lock_guard<std::mutex> lock(mu);
-    std::string social = param(req, "socialid");
-    if (social.empty() || param(req, "socialnetwork") != "fb") {
+    std::string social = facebookId(req);
+    if (social.empty()) {
         replyText(res, "Wrong parameters");
         return;
     }
@@ -65,8 +70,8 @@ void Backend::Impl::registerSocial(const Request& req, Response& res)
 void Backend::Impl::retrieveSocial(const Request& req, Response& res)
 {
     std::lock_guard<std::mutex> lock(mu);
-    std::string social = param(req, "socialid");
-    if (social.empty() || param(req, "socialnetwork") != "fb") {
+    std::string social = facebookId(req);
+    if (social.empty()) {
         replyText(res, "Wrong parameters");
         return;
     }

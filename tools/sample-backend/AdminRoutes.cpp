@@ -8,7 +8,7 @@ namespace tav::backend {
 void Backend::Impl::recordMetric(const Request& req, Response& res)
 {
     if (!req.has_param("mid") || !req.has_param("value")) {
-        replyJson(res, Json{{"status", -1}, {"error", "mid and value are required"}}, 400);
+        refuse(res, "mid and value are required", 400);
         return;
     }
     replyJson(res, Json{{"status", 1}});
@@ -26,7 +26,7 @@ void Backend::Impl::adminFail(const Request& req, Response& res)
 {
     std::string path = param(req, "path");
     if (path.empty() || path[0] != '/') {
-        replyJson(res, Json{{"status", -1}, {"error", "path is required"}}, 400);
+        refuse(res, "path is required", 400);
         return;
     }
     FailRule rule;

@@ -262,8 +262,13 @@ void Backend::Impl::replyText(Response& res, const std::string& text, const char
     res.set_content(text, type);
 }
 
+void Backend::Impl::refuse(Response& res, const std::string& error, int status)
+{
+    replyJson(res, Json{{"status", -1}, {"error", error}}, status);
+}
+
 std::vector<const Story*> Backend::Impl::page(const std::vector<const Story*>& all, const Request& req,
-                                                  int64_t defaultCount)
+                                              int64_t defaultCount)
 {
     // Clamped first: any 64-bit value may arrive, and the sums below must not overflow.
     const int64_t size = static_cast<int64_t>(all.size());

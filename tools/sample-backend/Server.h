@@ -96,6 +96,10 @@ struct Backend::Impl {
     static int64_t intParam(const Request& req, const char* key, int64_t fallback);
     static void replyJson(Response& res, const Json& j, int status = 200);
     static void replyText(Response& res, const std::string& text, const char* type = "text/plain");
+    // {"status": -1, "error": error}: the backend's answer to a request it turns down.
+    static void refuse(Response& res, const std::string& error, int status = 200);
+    // The Facebook id a social request names, or "" when it names none or another network.
+    static std::string facebookId(const Request& req);
 
     // ---- stories -------------------------------------------------------------
     Json storyJson(const Story& s) const { return fx->toJson(s, base); }

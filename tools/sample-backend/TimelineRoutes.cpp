@@ -23,12 +23,12 @@ void Backend::Impl::changeSubjects(const Request& req, Response& res, const std:
     std::lock_guard<std::mutex> lock(mu);
     std::vector<std::string> topics = splitBar(param(req, "subject"));
     if (topics.empty()) {
-        replyJson(res, Json{{"status", -1}, {"error", "subject is required"}}, 400);
+        refuse(res, "subject is required", 400);
         return;
     }
     User* u = userForWrite(param(req, "mobileid"));
     if (!u) {
-        replyJson(res, Json{{"status", -1}, {"error", "unknown user"}});
+        refuse(res, "unknown user");
         return;
     }
     for (const auto& t : topics) {
@@ -76,12 +76,12 @@ void Backend::Impl::addToTimeline(const Request& req, Response& res)
     std::lock_guard<std::mutex> lock(mu);
     std::string action = param(req, "action"), id = param(req, "clusterid");
     if (action.empty() || (id.empty() && action != "search")) {
-        replyJson(res, Json{{"status", -1}, {"error", "action and clusterid are required"}}, 400);
+        refuse(res, "action and clusterid are required", 400);
         return;
     }
     User* u = userForWrite(param(req, "mobileid"));
     if (!u) {
-        replyJson(res, Json{{"status", -1}, {"error", "unknown user"}});
+        refuse(res, "unknown user");
         return;
     }
     int64_t when = intParam(req, "timestamp", wallSeconds());
@@ -114,7 +114,7 @@ void Backend::Impl::removeFromTimeline(const Request& req, Response& res)
     std::string action = param(req, "action"), id = param(req, "clusterid");
     User* u = findUser(param(req, "mobileid"));
     if (!u || id.empty()) {
-        replyJson(res, Json{{"status", -1}, {"error", "unknown user or story"}});
+        refuse(res, "unknown user or story");
         return;
     }
     size_t removed = std::erase_if(u->timeline, [&](const TimelineItem& t) {
