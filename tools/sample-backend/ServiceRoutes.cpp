@@ -12,6 +12,52 @@
 
 namespace tav::backend {
 
+namespace {
+
+// The answers a geocoder gives for a point near `best`, most precise first:
+// a street address, the locality, the region and the country.
+Json addressResults(const Place& best, double lat, double lon, const std::string& latlng)
+{
+    auto component = [](const std::string& longName, const std::string& shortName,
+                        const std::vector<std::string>& types) {
+        Json c;
+        c["long_name"] = longName;
+        c["short_name"] = shortName;
+        c["types"] = types;
+        return c;
+    };
+    auto geometry = [](double la, double lo) { return Json{{"location", {{"lat", la}, {"lng", lo}}}}; };
+    std::string country = best.countryShort == "US" ? "USA" : best.country;
+    std::string regionShort = best.regionShort.empty() ? best.region : best.regionShort;
+    Json locality = component(best.locality, best.locality, {"locality", "political"});
+    Json region = component(best.region, regionShort, {"administrative_area_level_1", "political"});
+    Json nation = component(best.country, best.countryShort, {"country", "political"});
+    int number = 1 + static_cast<int>(hashText(latlng) % 200);
+    Json results = Json::array();
+    results.push_back({{"address_components",
+                        Json::array({component(std::to_string(number), std::to_string(number), {"street_number"}),
+                                     component("Market Street", "Market St", {"route"}), locality, region,
+                                     nation})},
+                       {"formatted_address", std::to_string(number) + " Market Street, " + best.formatted()},
+                       {"geometry", geometry(lat, lon)},
+                       {"types", Json::array({"street_address"})}});
+    results.push_back({{"address_components", Json::array({locality, region, nation})},
+                       {"formatted_address", best.formatted()},
+                       {"geometry", geometry(best.lat, best.lon)},
+                       {"types", Json::array({"locality", "political"})}});
+    results.push_back({{"address_components", Json::array({region, nation})},
+                       {"formatted_address", best.region + ", " + country},
+                       {"geometry", geometry(best.lat, best.lon)},
+                       {"types", Json::array({"administrative_area_level_1", "political"})}});
+    results.push_back({{"address_components", Json::array({nation})},
+                       {"formatted_address", best.country},
+                       {"geometry", geometry(best.lat, best.lon)},
+                       {"types", Json::array({"country", "political"})}});
+    return results;
+}
+
+} // namespace
+
 void Backend::Impl::geocode(const Request& req, Response& res)
 {
     std::string latlng = param(req, "latlng");
@@ -31,42 +77,7 @@ void Backend::Impl::geocode(const Request& req, Response& res)
             bestKm = km;
         }
     }
-    auto component = [](const std::string& longName, const std::string& shortName,
-                        const std::vector<std::string>& types) {
-        Json c;
-        c["long_name"] = longName;
-        c["short_name"] = shortName;
-        c["types"] = types;
-        return c;
-    };
-    auto geometry = [](double la, double lo) { return Json{{"location", {{"lat", la}, {"lng", lo}}}}; };
-    std::string country = best->countryShort == "US" ? "USA" : best->country;
-    std::string regionShort = best->regionShort.empty() ? best->region : best->regionShort;
-    Json locality = component(best->locality, best->locality, {"locality", "political"});
-    Json region = component(best->region, regionShort, {"administrative_area_level_1", "political"});
-    Json nation = component(best->country, best->countryShort, {"country", "political"});
-    int number = 1 + static_cast<int>(hashText(latlng) % 200);
-    Json results = Json::array();
-    results.push_back({{"address_components",
-                        Json::array({component(std::to_string(number), std::to_string(number), {"street_number"}),
-                                     component("Market Street", "Market St", {"route"}), locality, region,
-                                     nation})},
-                       {"formatted_address", std::to_string(number) + " Market Street, " + best->formatted()},
-                       {"geometry", geometry(lat, lon)},
-                       {"types", Json::array({"street_address"})}});
-    results.push_back({{"address_components", Json::array({locality, region, nation})},
-                       {"formatted_address", best->formatted()},
-                       {"geometry", geometry(best->lat, best->lon)},
-                       {"types", Json::array({"locality", "political"})}});
-    results.push_back({{"address_components", Json::array({region, nation})},
-                       {"formatted_address", best->region + ", " + country},
-                       {"geometry", geometry(best->lat, best->lon)},
-                       {"types", Json::array({"administrative_area_level_1", "political"})}});
-    results.push_back({{"address_components", Json::array({nation})},
-                       {"formatted_address", best->country},
-                       {"geometry", geometry(best->lat, best->lon)},
-                       {"types", Json::array({"country", "political"})}});
-    replyJson(res, Json{{"results", results}, {"status", "OK"}});
+    replyJson(res, Json{{"results", addressResults(*best, lat, lon, latlng)}, {"status", "OK"}});
 }
 
 void Backend::Impl::helpDeskReport(const Request& req, Response& res)
