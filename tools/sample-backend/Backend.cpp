@@ -285,11 +285,15 @@ std::vector<const Story*> Backend::Impl::page(const std::vector<const Story*>& a
     return out;
 }
 
-Json Backend::Impl::listJson(const std::vector<const Story*>& stories) const
+Json Backend::Impl::listJson(const std::vector<const Story*>& stories, const StoryExtra& extra) const
 {
     Json arr = Json::array();
-    for (const Story* s : stories)
-        arr.push_back(storyJson(*s));
+    for (const Story* s : stories) {
+        Json j = storyJson(*s);
+        if (extra)
+            extra(j, *s);
+        arr.push_back(j);
+    }
     return arr;
 }
 

@@ -4,8 +4,27 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace tav::backend {
+
+namespace {
+
+// The fields only lists of trending stories carry.
+void addTrending(Json& j, const Story& s)
+{
+    j["trending"] = s.trending;
+    j["trending_rank"] = s.trendingRank;
+}
+
+// Why a story was recommended, and how strongly.
+void addRecommendation(Json& j, const Backend::Impl::Recommendation& r)
+{
+    j["rank"] = r.rank;
+    j["why"] = r.why;
+}
+
+} // namespace
 
 // The front page: top news, the user's recommendations, then a section per topic,
 // no story twice.
@@ -14,7 +33,7 @@ Json Backend::Impl::summaryJson(std::vector<std::string> topics, const User* use
     Json sections = Json::array();
     std::set<std::string> used;
     auto addSection = [&](const std::string& key, const std::vector<const Story*>& candidates, size_t count,
-                          const std::function<void(Json&, const Story&)>& extra = nullptr) {
+                          const StoryExtra& extra = nullptr) {
         Json section = Json::array();
         for (const Story* s : candidates) {
             if (section.size() >= count)
@@ -34,10 +53,7 @@ Json Backend::Impl::summaryJson(std::vector<std::string> topics, const User* use
     for (const auto& s : fx->stories())
         if (s.trending == 1 || s.trending == 3)
             top.push_back(&s);
-    addSection("TOP_NEWS", top, 5, [](Json& j, const Story& s) {
-        j["trending"] = s.trending;
-        j["trending_rank"] = s.trendingRank;
-    });
+    addSection("TOP_NEWS", top, 5, addTrending);
     if (user) {
         std::vector<const Story*> rec;
         std::map<std::string, Recommendation> byId;
@@ -45,10 +61,7 @@ Json Backend::Impl::summaryJson(std::vector<std::string> topics, const User* use
             rec.push_back(r.story);
             byId.emplace(r.story->id, r);
         }
-        addSection("Recommended", rec, 3, [&](Json& j, const Story& s) {
-            j["rank"] = byId.at(s.id).rank;
-            j["why"] = byId.at(s.id).why;
-        });
+        addSection("Recommended", rec, 3, [&](Json& j, const Story& s) { addRecommendation(j, byId.at(s.id)); });
     }
     if (topics.empty())
         topics = {"Technology", "Politics", "Business & Finance", "Football", "Science"};
@@ -74,22 +87,19 @@ void Backend::Impl::summaryTopics(const Request& req, Response& res)
 void Backend::Impl::stream(const Request& req, Response& res)
 {
     std::lock_guard<std::mutex> lock(mu);
-    Json arr = Json::array();
-    if (const User* u = findUser(param(req, "mobileid"))) {
-        auto recs = recommendationsFor(*u);
-        std::vector<const Story*> all;
-        for (const auto& r : recs)
-            all.push_back(r.story);
-        auto pageStories = page(all, req, 100);
-        for (const Story* s : pageStories) {
-            auto it = std::find_if(recs.begin(), recs.end(), [&](const Recommendation& r) { return r.story == s; });
-            Json j = storyJson(*s);
-            j["rank"] = it->rank;
-            j["why"] = it->why;
-            arr.push_back(j);
-        }
+    const User* u = findUser(param(req, "mobileid"));
+    if (!u) {
+        replyJson(res, Json::array());
+        return;
     }
-    replyJson(res, arr);
+    std::vector<const Story*> all;
+    std::map<const Story*, Recommendation> byStory;
+    for (const auto& r : recommendationsFor(*u)) {
+        all.push_back(r.story);
+        byStory.emplace(r.story, r);
+    }
+    replyJson(res, listJson(page(all, req, 100),
+                            [&](Json& j, const Story& s) { addRecommendation(j, byStory.at(&s)); }));
 }
 
 void Backend::Impl::trending(const Request& req, Response& res)
@@ -101,14 +111,7 @@ void Backend::Impl::trending(const Request& req, Response& res)
         if (keep)
             all.push_back(&s);
     }
-    Json arr = Json::array();
-    for (const Story* s : page(all, req, 50)) {
-        Json j = storyJson(*s);
-        j["trending"] = s->trending;
-        j["trending_rank"] = s->trendingRank;
-        arr.push_back(j);
-    }
-    replyJson(res, arr);
+    replyJson(res, listJson(page(all, req, 50), addTrending));
 }
 
 void Backend::Impl::localSearch(const Request& req, Response& res)

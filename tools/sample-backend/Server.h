@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,7 +108,9 @@ struct Backend::Impl {
     // items from position start (1-based) up to stop (exclusive).
     static std::vector<const Story*> page(const std::vector<const Story*>& all, const Request& req,
                                           int64_t defaultCount);
-    Json listJson(const std::vector<const Story*>& stories) const;
+    // Adds fields of one list's own to a story's reply.
+    using StoryExtra = std::function<void(Json&, const Story&)>;
+    Json listJson(const std::vector<const Story*>& stories, const StoryExtra& extra = nullptr) const;
     std::vector<const Story*> storiesOfTopic(const std::string& topic) const;
 
     // ---- users (Users.cpp; callers hold mu) ---------------------------------
