@@ -15,9 +15,10 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,7 @@ const std::vector<std::string> kCheckedRoots = {"platform", "core", "widgets", "
 // The layer a path (relative to the root) belongs to: "platform", "core",
 // "widgets", "cards", "screens/X", "app", or its first folder for anything
 // outside the table ("tools", "tests", "screens" itself ...).
-std::string layerOf(const std::string& path)
-{
+std::string layerOf(const std::string& path) {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
     if (first == "screens" && slash != std::string::npos) {
@@ -47,8 +47,7 @@ std::string layerOf(const std::string& path)
     return first;
 }
 
-bool mayInclude(const std::string& from, const std::string& to)
-{
+bool mayInclude(const std::string& from, const std::string& to) {
     if (from == "app" || from == to)
         return true;
     static const std::map<std::string, std::set<std::string>> below = {
@@ -64,8 +63,7 @@ bool mayInclude(const std::string& from, const std::string& to)
     return it != below.end() && it->second.count(to) > 0;
 }
 
-bool isSource(const fs::path& p)
-{
+bool isSource(const fs::path& p) {
     static const std::set<std::string> exts = {".h", ".hpp", ".cpp", ".cc", ".inl"};
     return exts.count(p.extension().string()) > 0;
 }
@@ -74,8 +72,7 @@ std::string generic(const fs::path& p) { return p.lexically_normal().generic_str
 
 // The path an include names, relative to the root, or "" for a header from
 // outside the tree (the standard library, a package).
-std::string resolve(const fs::path& root, const fs::path& includer, const std::string& name, bool quoted)
-{
+std::string resolve(const fs::path& root, const fs::path& includer, const std::string& name, bool quoted) {
     std::string first = name.substr(0, name.find('/'));
     static const std::set<std::string> treeFolders = {"platform", "core",  "widgets", "cards", "screens",
                                                       "app",      "tools", "tests",   "bench", "fuzz"};
@@ -93,8 +90,7 @@ std::string resolve(const fs::path& root, const fs::path& includer, const std::s
     return rel;
 }
 
-std::vector<Violation> checkLayers(const fs::path& root)
-{
+std::vector<Violation> checkLayers(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
     std::vector<Violation> out;
     for (const auto& top : kCheckedRoots) {
@@ -125,8 +121,7 @@ std::vector<Violation> checkLayers(const fs::path& root)
     return out;
 }
 
-std::string listed(const std::vector<Violation>& vs)
-{
+std::string listed(const std::vector<Violation>& vs) {
     std::string s;
     for (const auto& v : vs)
         s += v.toString() + "\n";
@@ -136,17 +131,15 @@ std::string listed(const std::vector<Violation>& vs)
 // A small tree written to a temporary directory.
 class IncludeLayersTree : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("tavrin-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        // Unique per process: other checkouts may run this test at the same time.
+        root = fs::temp_directory_path() / ("tavrin-layers-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }
     void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& rel, const std::string& text)
-    {
+    void write(const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
     }
@@ -155,14 +148,12 @@ protected:
 
 } // namespace
 
-TEST(IncludeLayers, TheTreeKeepsToTheTable)
-{
+TEST(IncludeLayers, TheTreeKeepsToTheTable) {
     std::vector<Violation> found = checkLayers(TAVRIN_SOURCE_DIR);
     EXPECT_TRUE(found.empty()) << "includes that break the layer table:\n" << listed(found);
 }
 
-TEST_F(IncludeLayersTree, EveryLayerMayUseTheLayersBelowIt)
-{
+TEST_F(IncludeLayersTree, EveryLayerMayUseTheLayersBelowIt) {
     write("platform/display/Node.h", "#pragma once\n#include \"platform/loop/Loop.h\"\n#include <vector>\n");
     write("platform/loop/Loop.h", "#pragma once\n");
     write("core/Globals.h", "#include \"platform/display/Node.h\"\n#include <nlohmann/json.hpp>\n");
@@ -179,8 +170,7 @@ TEST_F(IncludeLayersTree, EveryLayerMayUseTheLayersBelowIt)
     EXPECT_EQ(listed(checkLayers(root)), "");
 }
 
-TEST_F(IncludeLayersTree, AnIncludeUpwardsOrSidewaysIsNamedWithItsFileAndLine)
-{
+TEST_F(IncludeLayersTree, AnIncludeUpwardsOrSidewaysIsNamedWithItsFileAndLine) {
     write("platform/display/Node.cpp", "#include \"platform/display/Node.h\"\n\n#include \"core/Globals.h\"\n");
     write("platform/net/Http.cpp", "#include <core/Settings.h>\n");
     write("platform/fs/Files.cpp", "#include \"tools/sample-backend/Backend.h\"\n");
@@ -205,8 +195,7 @@ TEST_F(IncludeLayersTree, AnIncludeUpwardsOrSidewaysIsNamedWithItsFileAndLine)
                              "screens/home/Scene1.cpp:2: includes \"screens/article/Scene2.h\"\n");
 }
 
-TEST_F(IncludeLayersTree, APlantedViolationInACopyOfTheRealTreeIsCaught)
-{
+TEST_F(IncludeLayersTree, APlantedViolationInACopyOfTheRealTreeIsCaught) {
     // The real tree's platform and core folders with one bad line added: the
     // check over real files finds exactly that line.
     for (const char* top : {"platform", "core"}) {
@@ -215,8 +204,7 @@ TEST_F(IncludeLayersTree, APlantedViolationInACopyOfTheRealTreeIsCaught)
             fs::copy(from, root / top, fs::copy_options::recursive);
     }
     ASSERT_TRUE(fs::exists(root / "platform/display/Node.h"));
-    ASSERT_EQ(listed(checkLayers(root)), "");
-    {
+    ASSERT_EQ(listed(checkLayers(root)), ""); {
         std::ofstream out(root / "platform/display/Node.h", std::ios::app);
         out << "#include \"core/Globals.h\"\n";
     }
