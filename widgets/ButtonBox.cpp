@@ -1,6 +1,6 @@
 #include "widgets/ButtonBox.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -20,7 +20,6 @@ constexpr double kGrey = 0.867;
 constexpr double kRestAlpha = 0.01;
 constexpr double kPeakAlpha = 0.425;
 
-bool number(const std::optional<double>& v) { return v && !std::isnan(*v); }
 
 } // namespace
 
@@ -63,7 +62,7 @@ ButtonBoxPtr create(const std::string& label, double x, double y, double maxWidt
 }
 
 bool ButtonBox::setColor(std::optional<double> r, std::optional<double> g, std::optional<double> b) {
-    if (removed() || !number(r) || !number(g) || !number(b)) return false;
+    if (removed() || !kit::isNumber(r) || !kit::isNumber(g) || !kit::isNumber(b)) return false;
     box_->setFill(*r, *g, *b);
     ripple_->setFill(*r, *g, *b);
     return true;
@@ -73,29 +72,29 @@ void ButtonBox::blink(std::optional<double> tapX) {
     if (removed()) return;
     const double blinkTime = G.BUTTON_BLINK_TIME, fadeTime = G.BUTTON_FADE_TIME;
     box_->setAlpha(kRestAlpha);
-    animate::to(box_, {{Prop::Alpha, kPeakAlpha}}, blinkTime);
-    animate::to(box_, {{Prop::Alpha, kRestAlpha}}, fadeTime, blinkTime);
+    kit::to(box_, {{Prop::Alpha, kPeakAlpha}}, blinkTime);
+    kit::to(box_, {{Prop::Alpha, kRestAlpha}}, fadeTime, blinkTime);
 
     const double boxWidth = box_->width();
     double offset = 0;
-    if (tapX && *tapX > 0 && *tapX < animate::screenWidth()) offset = *tapX - 3 - boxWidth / 2;
+    if (tapX && *tapX > 0 && *tapX < kit::screenWidth()) offset = *tapX - 3 - boxWidth / 2;
     ripple_->setPosition(boxWidth / 2 + offset, kBoxHeight / 2);
-    animate::to(ripple_, {{Prop::Alpha, kPeakAlpha}}, 100);
-    animate::scaleTo(ripple_, 1.825, blinkTime);
-    animate::to(ripple_, {{Prop::Alpha, 0}}, fadeTime, 0.65 * blinkTime);
-    animate::scaleTo(ripple_, 1, 0, blinkTime + fadeTime + 1);
+    kit::to(ripple_, {{Prop::Alpha, kPeakAlpha}}, 100);
+    kit::scaleTo(ripple_, 1.825, blinkTime);
+    kit::to(ripple_, {{Prop::Alpha, 0}}, fadeTime, 0.65 * blinkTime);
+    kit::scaleTo(ripple_, 1, 0, blinkTime + fadeTime + 1);
 }
 
 std::optional<double> ButtonBox::rightJustify(std::optional<double> /*margin*/, std::optional<double> rightEdge) {
     if (removed()) return std::nullopt;
-    const double edge = number(rightEdge) ? *rightEdge : animate::screenWidth();
+    const double edge = kit::isNumber(rightEdge) ? *rightEdge : kit::screenWidth();
     setX(edge - width() - 9);
     return x();
 }
 
 std::optional<double> ButtonBox::centerJustify() {
     if (removed()) return std::nullopt;
-    setX(animate::screenWidth() / 2 - width() / 2 - 4.5);
+    setX(kit::screenWidth() / 2 - width() / 2 - 4.5);
     return x();
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/ButtonSquareBox.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -44,7 +44,7 @@ ButtonSquareBoxPtr create(double x, double y, double width, double height, std::
 }
 
 std::optional<double> ButtonSquareBox::blink(std::optional<double> x, std::optional<double> duration) {
-    if (removed() || !x || std::isnan(*x)) return std::nullopt;
+    if (removed() || !kit::isNumber(x)) return std::nullopt;
     reset();
     const double cx = rect_->width() / 2 + *x;
     first_->setX(cx);
@@ -52,7 +52,7 @@ std::optional<double> ButtonSquareBox::blink(std::optional<double> x, std::optio
 
     const double blinkTime = G.BUTTON_BLINK_TIME;
     const bool menu = theme_ == "accentmenu";
-    const bool timed = duration && !std::isnan(*duration);
+    const bool timed = kit::isNumber(duration);
     const double growth = tavrinutils::isLandscapeOrientation() ? 7.5 : 6;
     const double g1 = growth;
     const double g2 = menu ? 5.5 : growth;
@@ -63,13 +63,13 @@ std::optional<double> ButtonSquareBox::blink(std::optional<double> x, std::optio
     const double d = menu ? 25 : 10;
     const double a = theme_ == "light" ? 0.3 : 0.5;
 
-    animate::to(first_, {{Prop::Alpha, a}}, 100, d);
-    animate::scaleTo(first_, g1, t1, d);
-    animate::to(second_, {{Prop::Alpha, a}}, f, s);
-    animate::scaleTo(second_, g2, t2, s + 1);
+    kit::to(first_, {{Prop::Alpha, a}}, 100, d);
+    kit::scaleTo(first_, g1, t1, d);
+    kit::to(second_, {{Prop::Alpha, a}}, f, s);
+    kit::scaleTo(second_, g2, t2, s + 1);
     for (const auto& circle : {first_, second_}) {
-        animate::to(circle, {{Prop::Alpha, 0}}, f, t2 + 3 * s);
-        animate::scaleTo(circle, 1, 0, t2 + 3 * s + f);
+        kit::to(circle, {{Prop::Alpha, 0}}, f, t2 + 3 * s);
+        kit::scaleTo(circle, 1, 0, t2 + 3 * s + f);
     }
     return 2 * s;
 }

@@ -1,6 +1,6 @@
 #include "widgets/CheckBoxModule.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "platform/display/Shapes.h"
 
@@ -14,15 +14,6 @@ namespace {
 
 constexpr double kSlide = 36;   // twice the slider's width: out of the window
 constexpr double kWindow = 13;
-
-tav::ImagePtr centred(tav::Group* parent, const std::string& file, double size, double scale, double x, double y) {
-    auto img = tav::Image::create(parent, tav::fs::Dir::Resources, file, size, size);
-    if (!img) return nullptr;
-    img->setAnchor(0.5, 0.5);
-    img->setPosition(x, y);
-    img->setScale(scale, scale);
-    return img;
-}
 
 // A square of `side` or a circle of `radius`, centred on (x, y).
 tav::NodePtr mark(tav::Group* parent, bool round, double side, double x, double y, const tav::Color& fill) {
@@ -59,8 +50,8 @@ CheckBoxPtr CheckBox::build(const Look& look, const std::string& label, std::opt
     box->touch_->setPosition(cx, cy);
     box->touch_->setAlpha(0.65);
 
-    box->outline_ = centred(box.get(), look.outlineFile, look.outlineSize, look.outlineScale, cx, cy);
-    box->check_ = centred(box.get(), look.checkFile, look.checkSize, look.checkScale, cx, cy);
+    box->outline_ = kit::centredImage(box.get(), look.outlineFile, look.outlineSize, look.outlineSize, cx, cy, look.outlineScale);
+    box->check_ = kit::centredImage(box.get(), look.checkFile, look.checkSize, look.checkSize, cx, cy, look.checkScale);
     if (!box->outline_ || !box->check_) return nullptr;
     box->check_->setAlpha(0);
 
@@ -96,9 +87,9 @@ bool CheckBox::select(std::optional<double> time) {
     check_->setAlpha(1);
     slider_->setAlpha(1);
     running_ = {
-        animate::scaleTo(flash_, 0.3, 60),
-        animate::to(flash_, {{Prop::Alpha, 0}}, 1, 60),
-        animate::to(slider_, {{Prop::X, sliderHome_ + kSlide}}, 200, 10),
+        kit::scaleTo(flash_, 0.3, 60),
+        kit::to(flash_, {{Prop::Alpha, 0}}, 1, 60),
+        kit::to(slider_, {{Prop::X, sliderHome_ + kSlide}}, 200, 10),
     };
     return false;
 }
@@ -108,12 +99,12 @@ void CheckBox::unselect() {
     drawnSelected_ = false;
     stopAnimations();
     running_ = {
-        animate::to(slider_, {{Prop::X, sliderHome_}}, 105),
-        animate::to(flash_, {{Prop::Alpha, 1}}, 50, 85),
-        animate::scaleTo(flash_, 1, 105, 105),
-        animate::to(flash_, {{Prop::Alpha, 0}}, 1, 210),
-        animate::to(slider_, {{Prop::Alpha, 0}}, 50, 190),
-        animate::to(check_, {{Prop::Alpha, 0}}, 50, 190),
+        kit::to(slider_, {{Prop::X, sliderHome_}}, 105),
+        kit::to(flash_, {{Prop::Alpha, 1}}, 50, 85),
+        kit::scaleTo(flash_, 1, 105, 105),
+        kit::to(flash_, {{Prop::Alpha, 0}}, 1, 210),
+        kit::to(slider_, {{Prop::Alpha, 0}}, 50, 190),
+        kit::to(check_, {{Prop::Alpha, 0}}, 50, 190),
     };
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/HeadlineBox.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,9 +158,9 @@ HeadlineBoxPtr create(const std::optional<std::string>& text, double x, double y
 
 void HeadlineBox::centerText() {
     if (removed()) return;
-    const double middle = animate::screenWidth() / 2;
+    const double middle = kit::screenWidth() / 2;
     for (const auto& line : lines_)
-        if (animate::alive(line.text.get())) line.text->setX(middle - line.text->width() / 2);
+        if (kit::alive(line.text.get())) line.text->setX(middle - line.text->width() / 2);
 }
 
 } // namespace tavrin::headlinebox

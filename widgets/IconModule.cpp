@@ -1,6 +1,6 @@
 #include "widgets/IconModule.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Globals.h"
 
@@ -129,17 +129,6 @@ std::optional<FabEntry> fabEntry(const std::string& name) {
     return it->second;
 }
 
-tav::ImagePtr centredImage(tav::Group* parent, const std::string& file, double w, double h, double x, double y,
-                           double scale) {
-    auto img = tav::Image::create(parent, tav::fs::Dir::Resources, file, w, h);
-    if (!img) return nullptr;
-    img->setAnchor(0.5, 0.5);
-    img->setPosition(x, y);
-    img->setScale(scale, scale);
-    return img;
-}
-
-bool number(const std::optional<double>& v) { return v && !std::isnan(*v); }
 
 } // namespace
 
@@ -158,23 +147,22 @@ IconPtr create(std::optional<std::string> name, std::optional<double> x, std::op
     icon->name_ = n;
     if (fab) {
         icon->floating_ = true;
-        auto bg = centredImage(icon.get(), "art/fab/fab-gradient-background.png", 70, 76, cx + 2, cy - 1, 1);
+        auto bg = kit::centredImage(icon.get(), "art/fab/fab-gradient-background.png", 70, 76, cx + 2, cy - 1, 1);
         if (!bg) return nullptr;
         bg->setAlpha(0.01);
         icon->tap_ = bg;
         const double fx = cx + fab->xOffset;
-        auto face = fab->large ? centredImage(icon.get(), "art/fab/large-blue.png", 75, 75, fx, cy, 1)
-                               : centredImage(icon.get(), "art/icons/small-fab-light-blue.png", 49, 49, fx, cy, 1);
+        auto face = fab->large ? kit::centredImage(icon.get(), "art/fab/large-blue.png", 75, 75, fx, cy, 1)
+                               : kit::centredImage(icon.get(), "art/icons/small-fab-light-blue.png", 49, 49, fx, cy, 1);
         if (!face) return nullptr;
         icon->image_ = face;
         const double size = fab->large ? 95 : 37;
-        icon->glyph_ = centredImage(icon.get(), fab->glyph, size, size, fx + fab->glyphDx, cy + fab->glyphDy,
+        icon->glyph_ = kit::centredImage(icon.get(), fab->glyph, size, size, fx + fab->glyphDx, cy + fab->glyphDy,
                                     fab->glyphScale);
         if (!icon->glyph_) return nullptr;
         icon->white_ = tav::Circle::create(icon.get(), fx, cy, fab->large ? 35 : 22);
         icon->white_->setFill(1, 1, 1);
         icon->white_->setAlpha(0.01);
-        icon->glyphScale_ = fab->glyphScale;
         icon->glyphHomeY_ = icon->glyph_->y();
     } else {
         const PlainEntry& e = plain->second;
@@ -188,12 +176,12 @@ IconPtr create(std::optional<std::string> name, std::optional<double> x, std::op
         if (!e.file) {
             icon->image_ = tav::Circle::create(icon.get(), ix, cy, 0);
         } else {
-            icon->image_ = centredImage(icon.get(), e.file, e.width, e.height, ix, cy, e.scale);
+            icon->image_ = kit::centredImage(icon.get(), e.file, e.width, e.height, ix, cy, e.scale);
             if (!icon->image_) return nullptr;
         }
         if (n == "close") {
             icon->target_ =
-                centredImage(icon.get(), "art/icons/ic_arrowForward_light.png", e.width, e.height, ix, cy, e.scale);
+                kit::centredImage(icon.get(), "art/icons/ic_arrowForward_light.png", e.width, e.height, ix, cy, e.scale);
             if (!icon->target_) return nullptr;
             icon->target_->setAlpha(0);
         }
@@ -204,89 +192,85 @@ IconPtr create(std::optional<std::string> name, std::optional<double> x, std::op
 }
 
 void Icon::blink(std::optional<double> time, std::optional<double> fadeTime) {
-    if (floating_ || !animate::alive(tap_.get())) return;
-    const double t = number(time) ? *time : 0.9 * G.BUTTON_BLINK_TIME;
-    const double f = number(fadeTime) ? *fadeTime : 0.75 * G.BUTTON_FADE_TIME;
+    if (floating_ || !kit::alive(tap_.get())) return;
+    const double t = kit::isNumber(time) ? *time : 0.9 * G.BUTTON_BLINK_TIME;
+    const double f = kit::isNumber(fadeTime) ? *fadeTime : 0.75 * G.BUTTON_FADE_TIME;
     tap_->setScale(0.75, 0.75);
-    animate::to(tap_, {{Prop::Alpha, 0.45}}, 100);
-    animate::scaleTo(tap_, 1, t);
-    animate::to(tap_, {{Prop::Alpha, 0.01}}, f, 0.65 * t);
-    animate::scaleTo(tap_, 1, 0, t + f + 1);
+    kit::to(tap_, {{Prop::Alpha, 0.45}}, 100);
+    kit::scaleTo(tap_, 1, t);
+    kit::to(tap_, {{Prop::Alpha, 0.01}}, f, 0.65 * t);
+    kit::scaleTo(tap_, 1, 0, t + f + 1);
 }
 
 void Icon::blinkFloating(std::optional<double> time) {
     if (!floating_) return;
-    const double t = 0.8 * (number(time) ? *time : G.FAB_BLINK_TIME);
-    if (animate::alive(tap_.get())) {
-        animate::to(tap_, {{Prop::Alpha, 0.4}, {Prop::XScale, 1.125}, {Prop::YScale, 1.125}}, t);
-        animate::to(tap_, {{Prop::Alpha, 0.01}}, t, t);
+    const double t = 0.8 * (kit::isNumber(time) ? *time : G.FAB_BLINK_TIME);
+    if (kit::alive(tap_.get())) {
+        kit::to(tap_, {{Prop::Alpha, 0.4}, {Prop::XScale, 1.125}, {Prop::YScale, 1.125}}, t);
+        kit::to(tap_, {{Prop::Alpha, 0.01}}, t, t);
     }
-    if (animate::alive(white_.get())) {
-        animate::to(white_, {{Prop::Alpha, 0.45}}, t / 2);
-        animate::to(white_, {{Prop::Alpha, 0.01}}, t / 2, t / 2);
-    }
-}
-
-void Icon::hide(std::optional<double> time) {
-    if (!floating_) return;
-    const double t = number(time) ? *time : 250;
-    const std::pair<tav::NodePtr, double> layers[] = {{image_, imageHomeY_}, {glyph_, glyphHomeY_}};
-    for (const auto& [layer, home] : layers) {
-        if (!animate::alive(layer.get())) continue;
-        if (t == 0) layer->setY(layer->y() + 90);
-        else animate::to(layer, {{Prop::Y, home + 90}}, t);
+    if (kit::alive(white_.get())) {
+        kit::to(white_, {{Prop::Alpha, 0.45}}, t / 2);
+        kit::to(white_, {{Prop::Alpha, 0.01}}, t / 2, t / 2);
     }
 }
 
-void Icon::show(std::optional<double> time) {
+// Face and glyph to their home y + drop over `time`; at once (time 0) a
+// hide moves them from where they are, so two move them twice as far.
+void Icon::slide(std::optional<double> time, double defaultTime, bool hiding) {
     if (!floating_) return;
-    const double t = number(time) ? *time : 450;
+    const double t = kit::isNumber(time) ? *time : defaultTime;
+    const double drop = hiding ? 90 : 0;
     const std::pair<tav::NodePtr, double> layers[] = {{image_, imageHomeY_}, {glyph_, glyphHomeY_}};
     for (const auto& [layer, home] : layers) {
-        if (!animate::alive(layer.get())) continue;
-        if (t == 0) layer->setY(home);
-        else animate::to(layer, {{Prop::Y, home}}, t);
+        if (!kit::alive(layer.get())) continue;
+        if (t != 0) kit::to(layer, {{Prop::Y, home + drop}}, t);
+        else layer->setY(hiding ? layer->y() + drop : home);
     }
 }
+
+void Icon::hide(std::optional<double> time) { slide(time, 250, true); }
+
+void Icon::show(std::optional<double> time) { slide(time, 450, false); }
 
 void Icon::compress(std::optional<double> time) {
     if (!floating_) return;
-    const double t = number(time) ? *time : 0;
+    const double t = kit::isNumber(time) ? *time : 0;
     for (const tav::NodePtr& layer : {image_, tav::NodePtr(glyph_)}) {
-        if (!animate::alive(layer.get())) continue;
+        if (!kit::alive(layer.get())) continue;
         if (t == 0) {
             layer->setScale(0.2, 0.2);
             layer->setAlpha(0);
         } else {
-            animate::to(layer, {{Prop::XScale, 0.5}, {Prop::YScale, 0.2}}, t);
-            animate::to(layer, {{Prop::Alpha, 0}}, 0.5 * t, 0.8 * t);
+            kit::to(layer, {{Prop::XScale, 0.5}, {Prop::YScale, 0.2}}, t);
+            kit::to(layer, {{Prop::Alpha, 0}}, 0.5 * t, 0.8 * t);
         }
     }
 }
 
 void Icon::grow(std::optional<double> factor) {
-    if (!number(factor)) return;
-    animate::scaleTo(image_, imageScale_ * *factor, 125);
+    if (!kit::isNumber(factor)) return;
+    kit::scaleTo(image_, imageScale_ * *factor, 125);
 }
 
 void Icon::shrink(std::optional<double> delay) {
-    if (number(delay)) animate::scaleTo(image_, 0.01, 125, *delay);
-    else animate::scaleTo(image_, imageScale_, 125);
+    if (kit::isNumber(delay)) kit::scaleTo(image_, 0.01, 125, *delay);
+    else kit::scaleTo(image_, imageScale_, 125);
 }
 
 void Icon::showTarget() {
-    if (!target_ || targetActive_ || !animate::alive(target_.get())) return;
+    if (!target_ || targetActive_ || !kit::alive(target_.get())) return;
     target_->setAlpha(0);
     target_->setRotation(-90);
-    animate::to(image_, {{Prop::Alpha, 0}, {Prop::Rotation, -90}}, 50);
-    animate::to(target_, {{Prop::Alpha, 1}, {Prop::XScale, 2}, {Prop::YScale, 2}}, 150);
+    kit::to(image_, {{Prop::Alpha, 0}, {Prop::Rotation, -90}}, 50);
+    kit::to(target_, {{Prop::Alpha, 1}, {Prop::XScale, 2}, {Prop::YScale, 2}}, 150);
     targetActive_ = true;
 }
 
 void Icon::hideTarget() {
-    if (!target_ || !targetActive_ || !animate::alive(target_.get())) return;
-    animate::to(image_, {{Prop::Alpha, 1}, {Prop::Rotation, 0}}, 100);
-    animate::to(target_, {{Prop::Alpha, 0}, {Prop::XScale, 1}, {Prop::YScale, 1}}, 150);
+    if (!target_ || !targetActive_ || !kit::alive(target_.get())) return;
+    kit::to(image_, {{Prop::Alpha, 1}, {Prop::Rotation, 0}}, 100);
+    kit::to(target_, {{Prop::Alpha, 0}, {Prop::XScale, 1}, {Prop::YScale, 1}}, 150);
     targetActive_ = false;
 }
 
@@ -299,7 +283,7 @@ void Icon::disc(bool grow, double x, double y, double delay, double time, tav::G
         auto* stage = tav::Stage::current();
         parent = stage ? stage->top() : nullptr;
     }
-    if (!animate::alive(parent)) return;
+    if (!kit::alive(parent)) return;
     RGB c = G.ACCENT_COLOR;
     if (colour == "primary") c = G.PRIMARY_COLOR;
     else if (colour == "white") c = {1, 1, 1};
@@ -308,9 +292,9 @@ void Icon::disc(bool grow, double x, double y, double delay, double time, tav::G
     circle->setAlpha(0);
     const double start = grow ? 0.01 : 22;
     circle->setScale(start, start);
-    animate::to(circle, {{Prop::Alpha, 1}}, 50, delay);
-    if (grow) animate::scaleTo(circle, G.DEVICE_IS_TABLET ? 27 * 1.8 : 27, 0.8 * time, delay);
-    else animate::scaleTo(circle, 0.01, time, delay);
+    kit::to(circle, {{Prop::Alpha, 1}}, 50, delay);
+    if (grow) kit::scaleTo(circle, G.DEVICE_IS_TABLET ? 27 * 1.8 : 27, 0.8 * time, delay);
+    else kit::scaleTo(circle, 0.01, time, delay);
     if (auto* loop = tav::Loop::current()) {
         std::weak_ptr<tav::Circle> weak = circle;
         loop->setTimer(
@@ -333,13 +317,13 @@ void Icon::implode(double x, double y, double delay, double time, std::optional<
 }
 
 void Icon::setFillColor(std::optional<double> r, std::optional<double> g, std::optional<double> b) {
-    if (!number(r) || !animate::alive(image_.get())) return;
-    if (number(g) && number(b)) image_->setFill(*r, *g, *b);
+    if (!kit::isNumber(r) || !kit::alive(image_.get())) return;
+    if (kit::isNumber(g) && kit::isNumber(b)) image_->setFill(*r, *g, *b);
     else image_->setFill(*r, *r, *r);
 }
 
 void Icon::rotateToDegree(std::optional<double> degrees) {
-    if (!number(degrees) || !animate::alive(image_.get())) return;
+    if (!kit::isNumber(degrees) || !kit::alive(image_.get())) return;
     image_->setRotation(*degrees);
 }
 
@@ -347,9 +331,9 @@ void Icon::distort(std::optional<double> time, std::optional<double> x1, std::op
                    std::optional<double> x2, std::optional<double> y2, std::optional<double> x3,
                    std::optional<double> y3, std::optional<double> x4, std::optional<double> y4) {
     for (const auto& v : {time, x1, y1, x2, y2, x3, y3, x4, y4})
-        if (!number(v)) return;
+        if (!kit::isNumber(v)) return;
     auto img = std::dynamic_pointer_cast<tav::Image>(image_);
-    if (!animate::alive(img.get())) return;
+    if (!kit::alive(img.get())) return;
     // Corners: top-left, top-right, bottom-right, bottom-left. Only the two
     // left ones move; the start is read when the tween starts.
     struct Run {
@@ -358,7 +342,7 @@ void Icon::distort(std::optional<double> time, std::optional<double> x1, std::op
     auto run = std::make_shared<Run>();
     std::weak_ptr<tav::Image> weak = img;
     const tav::Point topLeft{*x1, *y1}, bottomLeft{*x2, *y2};
-    animate::custom(
+    kit::custom(
         img, *time, 0,
         [run, weak] {
             if (auto i = weak.lock()) run->from = i->cornerOffsets();
@@ -375,7 +359,7 @@ void Icon::distort(std::optional<double> time, std::optional<double> x1, std::op
 }
 
 void Icon::moveFABTapBackground(std::optional<double> dx) {
-    if (!number(dx) || !animate::alive(tap_.get())) return;
+    if (!kit::isNumber(dx) || !kit::alive(tap_.get())) return;
     tap_->setX(tap_->x() + *dx);
 }
 

@@ -44,7 +44,8 @@ public:
     // they are) and back to their home y (0 = at once).
     void hide(std::optional<double> time = std::nullopt);
     void show(std::optional<double> time = std::nullopt);
-    // Floating buttons: face and glyph squash and vanish for good.
+    // Floating buttons: face and glyph squash and vanish for good (at once
+    // with 0 or without a time).
     void compress(std::optional<double> time = std::nullopt);
     // The image (face) to factor x its creation scale over 125 ms.
     void grow(std::optional<double> factor);
@@ -84,6 +85,7 @@ public:
 private:
     friend std::shared_ptr<Icon> create(std::optional<std::string>, std::optional<double>, std::optional<double>,
                                         std::optional<std::string>);
+    void slide(std::optional<double> time, double defaultTime, bool hiding);
     void disc(bool grow, double x, double y, double delay, double time, tav::Group* parent,
               const std::string& colour) const;
 
@@ -96,7 +98,7 @@ private:
     std::shared_ptr<tav::Circle> white_;
     tav::ImagePtr target_;       // "close"
     double imageScale_ = 1, imageHomeY_ = 0;
-    double glyphScale_ = 1, glyphHomeY_ = 0;
+    double glyphHomeY_ = 0;
 };
 
 using IconPtr = std::shared_ptr<Icon>;

@@ -1,6 +1,6 @@
 #include "widgets/IntroButton.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include <cmath>
 
@@ -11,25 +11,17 @@ namespace {
 // More dots than this would not fit on any screen (11 points apart).
 constexpr double kMaxDots = 1000;
 
-tav::ImagePtr dot(tav::Group* parent, const char* file, double x, double y) {
-    auto img = tav::Image::create(parent, tav::fs::Dir::Resources, file, 7, 7);
-    if (!img) return nullptr;
-    img->setAnchor(0.5, 0.5);
-    img->setPosition(x, y);
-    return img;
-}
-
 } // namespace
 
 PageDotsPtr create(std::optional<double> count, std::optional<double> y) {
     if (!count || !y || !std::isfinite(*count) || !std::isfinite(*y) || *count > kMaxDots) return nullptr;
     auto dots = std::make_shared<PageDots>();
     const double n = std::floor(*count);
-    const double w = animate::screenWidth();
+    const double w = kit::screenWidth();
     for (double i = 1; i <= n; ++i) {
         const double x = w / 2 - 5.5 * (n + 1) + 11 * i;
-        auto grey = dot(dots.get(), "art/circles/circle-grey.png", x, *y);
-        auto black = dot(dots.get(), "art/circles/circle-black.png", x, *y);
+        auto grey = kit::centredImage(dots.get(), "art/circles/circle-grey.png", 7, 7, x, *y);
+        auto black = kit::centredImage(dots.get(), "art/circles/circle-black.png", 7, 7, x, *y);
         if (!grey || !black) return nullptr;
         black->setAlpha(0);
         dots->grey_.push_back(grey);
@@ -46,7 +38,7 @@ void PageDots::select(std::optional<double> page) {
     for (const auto& black : black_) black->setAlpha(0);
     if (!page || !(*page >= 1) || *page > static_cast<double>(black_.size()) || std::floor(*page) != *page) return;
     const auto& black = black_[static_cast<std::size_t>(*page) - 1];
-    fades_.push_back(animate::to(black, {{tav::anim::Prop::Alpha, 1}}, 300, 100));
+    fades_.push_back(kit::to(black, {{tav::anim::Prop::Alpha, 1}}, 300, 100));
 }
 
 } // namespace tavrin::introbutton

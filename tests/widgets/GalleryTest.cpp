@@ -14,6 +14,7 @@
 #include "platform/display/Shapes.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace tavrin::test {
 namespace {
@@ -47,10 +48,12 @@ protected:
         auto t = tav::Text::create(screen.get(), text, x, y, "Roboto-Medium", 11);
         t->setFill(0.3, 0.3, 0.3);
     }
+    // Into the screen; a widget that could not be built fails the test.
     template <class W>
-    void put(const std::shared_ptr<W>& w) {
-        ASSERT_TRUE(w);
+    std::shared_ptr<W> put(std::shared_ptr<W> w) {
+        if (!w) throw std::runtime_error("a widget of the gallery was not built");
         screen->insert(w);
+        return w;
     }
     void save(const std::string& name) {
         const std::string path = pngPath(name);
@@ -82,19 +85,16 @@ TEST_F(GalleryTest, EveryWidgetInEachState) {
     headlinebox::Options emboss;
     emboss.embossed = true;
     put(headlinebox::create("Embossed headline line", 20, 150, 280, f, 18, 1, 1, 1, 1, emboss));
-    auto centred = headlinebox::create("Centred text\nin the middle", 0, 190, 300, f, 15, 3, text.r, text.g, text.b);
-    put(centred);
+    auto centred = put(headlinebox::create("Centred text\nin the middle", 0, 190, 300, f, 15, 3, text.r, text.g, text.b));
     centred->centerText();
 
     // Text buttons: at rest, blinking (ripple from the tap), cut label, recoloured.
     caption("buttonbox: rest, blink (120 ms in), cut label, setColor", 10, 236);
     const RGB blue = G.PRIMARY_COLOR;
     put(buttonbox::create("  SETTINGS  ", 10, 290, 300, blue.r, blue.g, blue.b));
-    auto blinking = buttonbox::create("   CONTINUE READING   ", 130, 290, 300, blue.r, blue.g, blue.b);
-    put(blinking);
+    auto blinking = put(buttonbox::create("   CONTINUE READING   ", 130, 290, 300, blue.r, blue.g, blue.b));
     put(buttonbox::create("  A VERY LONG TOPIC NAME IN CAPITALS  ", 360, 290, 120, blue.r, blue.g, blue.b));
-    auto coloured = buttonbox::create("  FOLLOW  ", 560, 290, 300, 1, 1, 1);
-    put(coloured);
+    auto coloured = put(buttonbox::create("  FOLLOW  ", 560, 290, 300, 1, 1, 1));
     coloured->setColor(blue.r, blue.g, blue.b);
     coloured->box()->setAlpha(1);
 
@@ -103,27 +103,20 @@ TEST_F(GalleryTest, EveryWidgetInEachState) {
     std::vector<std::shared_ptr<buttonsquarebox::ButtonSquareBox>> rows;
     const char* themes[] = {"", "", "", "light", "dark", "accentmenu"};
     for (int i = 0; i < 6; ++i) {
-        auto row = buttonsquarebox::create(10 + i * 125, 340, 115, 50, std::nullopt, std::string(themes[i]));
-        put(row);
+        rows.push_back(put(buttonsquarebox::create(10 + i * 125, 340, 115, 50, std::nullopt, std::string(themes[i]))));
         panel(10 + i * 125, 389, 115, 1, {0.8, 0.8, 0.8});
-        rows.push_back(row);
     }
     rows[1]->touched();
 
     // Icons: a few plain icons, resting and pulsing, the close arrow.
     caption("iconmodule: blink (60 ms in), close -> arrow, close, grow 1.5, distort, tint", 10, 400);
     panel(10, 418, 360, 60, {blue.r, blue.g, blue.b});
-    auto pulse = iconmodule::create("menulight", 40, 448);
-    put(pulse);
-    auto closeIcon = iconmodule::create("close", 100, 448);
-    put(closeIcon);
+    auto pulse = put(iconmodule::create("menulight", 40, 448));
+    auto closeIcon = put(iconmodule::create("close", 100, 448));
     put(iconmodule::create("close", 160, 448));
-    auto grown = iconmodule::create("searchlight", 220, 448);
-    put(grown);
-    auto bent = iconmodule::create("threelinemenulight", 280, 448);
-    put(bent);
-    auto tinted = iconmodule::create("refresh", 340, 448);
-    put(tinted);
+    auto grown = put(iconmodule::create("searchlight", 220, 448));
+    auto bent = put(iconmodule::create("threelinemenulight", 280, 448));
+    auto tinted = put(iconmodule::create("refresh", 340, 448));
     tinted->setFillColor(1, 0.8, 0.2);
 
     // Floating buttons: every face and glyph, then hidden, compressed, pulsing.
@@ -131,8 +124,7 @@ TEST_F(GalleryTest, EveryWidgetInEachState) {
     for (std::size_t i = 0; i < std::size(kFabs); ++i)
         put(iconmodule::create(kFabs[i], 40 + static_cast<double>(i % 7) * 90, 550 + static_cast<double>(i / 7) * 90));
     panel(0, 720, W(), 1, {0.8, 0.8, 0.8});
-    auto pulsing = iconmodule::create("fab-large-plus", 40, 780);
-    put(pulsing);
+    auto pulsing = put(iconmodule::create("fab-large-plus", 40, 780));
     // Hidden below the edge of its area, as below a screen's bottom.
     auto edge = tav::Container::create(screen.get(), 90, 80);
     edge->setPosition(85, 740);
@@ -140,33 +132,25 @@ TEST_F(GalleryTest, EveryWidgetInEachState) {
     ASSERT_TRUE(hidden);
     edge->insert(hidden);
     hidden->hide(0);
-    auto squashed = iconmodule::create("fab-large-swap", 220, 780);
-    put(squashed);
-    auto pink = iconmodule::create("fab-large-pink-share", 310, 780);
-    put(pink);
+    auto squashed = put(iconmodule::create("fab-large-swap", 220, 780));
+    auto pink = put(iconmodule::create("fab-large-pink-share", 310, 780));
     pink->setFillColor(0.91, 0.12, 0.39);
 
     // Check boxes and page dots.
     caption("checkbox: off, on, selecting (40 ms), unselecting (150 ms), pressed; round off, on", 10, 840);
     put(checkboxmodule::create("a", 30, 880));
-    auto selected = checkboxmodule::create("b", 80, 880);
-    put(selected);
+    auto selected = put(checkboxmodule::create("b", 80, 880));
     selected->select(0);
-    auto selecting = checkboxmodule::create("c", 130, 880);
-    put(selecting);
-    auto unselecting = checkboxmodule::create("d", 180, 880);
-    put(unselecting);
+    auto selecting = put(checkboxmodule::create("c", 130, 880));
+    auto unselecting = put(checkboxmodule::create("d", 180, 880));
     unselecting->select(0);
-    auto pressed = checkboxmodule::create("e", 230, 880, "light", false, [](const tav::TouchEvent&, const std::string&) {});
-    put(pressed);
+    auto pressed = put(checkboxmodule::create("e", 230, 880, "light", false, [](const tav::TouchEvent&, const std::string&) {}));
     put(checkboxmodule_round::create("f", 300, 880));
-    auto roundOn = checkboxmodule_round::create("g", 350, 880);
-    put(roundOn);
+    auto roundOn = put(checkboxmodule_round::create("g", 350, 880));
     roundOn->select(0);
 
     caption("introbutton: page 2 of 5", W() / 2 - 50, 920);
-    auto dots = introbutton::create(5, 950);
-    put(dots);
+    auto dots = put(introbutton::create(5, 950));
     dots->select(2);
 
     caption("explode (primary), implode (accent): growing, shrinking", 470, 840);
@@ -214,8 +198,7 @@ TEST_F(GalleryTest, IconCatalogue) {
         for (std::size_t i = 0; i < std::size(kPlainIcons); ++i) {
             const double x = 40 + static_cast<double>(i % 12) * 62;
             const double y = half * 520 + 40 + static_cast<double>(i / 12) * 80;
-            auto icon = iconmodule::create(kPlainIcons[i], x, y, half ? "white" : "grey");
-            put(icon);
+            put(iconmodule::create(kPlainIcons[i], x, y, half ? "white" : "grey"));
             auto name = tav::Text::create(screen.get(), kPlainIcons[i], x - 28, y + 24, "Roboto-Regular", 8);
             name->setFill(half ? 0.3 : 1, half ? 0.3 : 1, half ? 0.3 : 1);
         }

@@ -1,8 +1,8 @@
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "platform/display/Stage.h"
 
-namespace tavrin::animate {
+namespace tavrin::kit {
 
 tav::anim::TweenId to(const tav::NodePtr& node, Props props, double time, double delay, tav::anim::Easing easing) {
     auto* tweens = tav::anim::Tweens::current();
@@ -31,9 +31,19 @@ tav::anim::TweenId custom(const tav::NodePtr& node, double time, double delay, s
     return tweens->to(node, std::move(spec));
 }
 
+tav::ImagePtr centredImage(tav::Group* parent, const std::string& file, double w, double h, double x, double y,
+                           double scale) {
+    auto img = tav::Image::create(parent, tav::fs::Dir::Resources, file, w, h);
+    if (!img) return nullptr;
+    img->setAnchor(0.5, 0.5);
+    img->setPosition(x, y);
+    img->setScale(scale, scale);
+    return img;
+}
+
 double screenWidth() {
     auto* stage = tav::Stage::current();
     return stage ? stage->contentWidth() : 0;
 }
 
-} // namespace tavrin::animate
+} // namespace tavrin::kit
