@@ -1,6 +1,6 @@
 #include "widgets/RadioButtons.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Globals.h"
 
@@ -22,12 +22,8 @@ double part(std::optional<double> v) { return finite(v) ? *v : 1; }
 
 tav::ImagePtr ring(tav::Group* parent, const std::string& file, double scale, double x, double y,
                    const tav::Color& tint) {
-    auto img = tav::Image::create(parent, tav::fs::Dir::Resources, file, 96, 96);
-    if (!img) return nullptr;
-    img->setAnchor(0.5, 0.5);
-    img->setPosition(x, y);
-    img->setScale(scale, scale);
-    img->setFill(tint);
+    auto img = kit::centredImage(parent, file, 96, 96, x, y, scale);
+    if (img) img->setFill(tint);
     return img;
 }
 
@@ -100,7 +96,7 @@ bool RadioButtons::tapped(int i, const tav::TouchEvent& e) {
     if (removed()) return false;
     Button& button = buttons_[static_cast<std::size_t>(i - 1)];
     button.flash->setAlpha(0.65);
-    animate::to(button.flash, {{Prop::Alpha, 0}}, kFlashTime);
+    kit::to(button.flash, {{Prop::Alpha, 0}}, kFlashTime);
     if (button.selected) return true;
     for (int j = 1; j <= count(); ++j) {
         Button& other = buttons_[static_cast<std::size_t>(j - 1)];

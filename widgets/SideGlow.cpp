@@ -1,6 +1,6 @@
 #include "widgets/SideGlow.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Globals.h"
 
@@ -22,7 +22,7 @@ constexpr double kMinDistance = 30;
 SideGlowPtr create(const std::string& side, const std::string& look, std::optional<double> y) {
     if ((side != "left" && side != "right") || (look != "default" && look != "monochrome")) return nullptr;
     if (!y || !std::isfinite(*y)) return nullptr;
-    const double w = animate::screenWidth();
+    const double w = kit::screenWidth();
     if (!(w > 0)) return nullptr;
     auto glow = std::make_shared<SideGlow>();
     glow->w_ = w;

@@ -1,6 +1,6 @@
 #include "widgets/TapBox.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "platform/display/Stage.h"
 #include "platform/loop/Loop.h"
@@ -59,8 +59,8 @@ void TapBox::animate() {
     }
 
     highlight_->setVisible(true);
-    animate::to(highlight_, {{Prop::Alpha, 0.58}}, 2 * T, 1.5 * T);
-    animate::to(highlight_, {{Prop::Alpha, 0}}, 2 * T, 3.5 * T);
+    kit::to(highlight_, {{Prop::Alpha, 0.58}}, 2 * T, 1.5 * T);
+    kit::to(highlight_, {{Prop::Alpha, 0}}, 2 * T, 3.5 * T);
 
     auto* stage = tav::Stage::current();
     if (!stage) return;
@@ -70,9 +70,9 @@ void TapBox::animate() {
     circle->setFill(0.83, 0.8, 0.79);
     circle->setAlpha(0.01);
     circle_ = circle;
-    animate::to(circle, {{Prop::Alpha, 0.275}}, 0.5 * T);
-    animate::scaleTo(circle, 1.55, 2 * T);
-    animate::to(circle, {{Prop::Alpha, 0}}, T, 1.5 * T);
+    kit::to(circle, {{Prop::Alpha, 0.275}}, 0.5 * T);
+    kit::scaleTo(circle, 1.55, 2 * T);
+    kit::to(circle, {{Prop::Alpha, 0}}, T, 1.5 * T);
     // Unbound to this group: the circle goes at its time whatever the
     // caller has done with the ripple meanwhile.
     if (auto* loop = tav::Loop::current()) {
