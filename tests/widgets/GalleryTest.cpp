@@ -55,9 +55,11 @@ protected:
         screen->insert(w);
         return w;
     }
-    void save(const std::string& name) {
+    // The whole screen at one pixel per point, or a region at device pixels.
+    void save(const std::string& name, tav::CaptureRegion region = {}) {
         const std::string path = pngPath(name);
-        ASSERT_TRUE(tav::Capture::toPng(rt->stage(), path, {}, tav::CaptureUnits::Points));
+        const auto units = region.width > 0 ? tav::CaptureUnits::Pixels : tav::CaptureUnits::Points;
+        ASSERT_TRUE(tav::Capture::toPng(rt->stage(), path, region, units));
         EXPECT_GT(std::filesystem::file_size(path), 10000u);
     }
 };
@@ -188,6 +190,7 @@ TEST_F(GalleryTest, EveryWidgetInEachState) {
     at(1000);
     EXPECT_TRUE(pressed->touchArea()->isPressed());
     save("widgets-gallery.png");
+    save("widgets-gallery-detail.png", {0, 400, 460, 560});
 }
 
 // Every plain icon on the primary colour (light icons) and on white (dark).
