@@ -476,8 +476,10 @@ TEST_F(SharingTest, MailForm) {
 }
 
 TEST_F(SharingTest, SmsForm) {
-    for (const bool prepend : {true, false}) {
-        start("android-phone");
+    const std::pair<const char*, bool> runs[] = {{"android-phone", true}, {"android-phone", false}, {"iphone5", true}};
+    for (const auto& [device, prepend] : runs) {
+        SCOPED_TRACE(std::string(device) + (prepend ? "" : " without the mention"));
+        start(device);
         if (!prepend) G.NO_PREPEND_APP_NAME = "don't allow prepend";
         choose(panel(), "Share through SMS");
         ASSERT_EQ(popups().size(), 1u);
