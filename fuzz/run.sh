@@ -6,8 +6,9 @@
 #   FUZZ_SECONDS=10 fuzz/run.sh
 #   fuzz/run.sh records         only the named targets
 #
-# Targets: records (the story, timeline and profile decoders) and text (the
-# helpers that take backend text). Each starts from a seed corpus of the JSON
+# Targets: records (the story, timeline and profile decoders), text (the
+# helpers that take backend text) and codec (numbers, addresses,
+# percent-encoding and Base64 of platform/text, with round-trip checks). Each starts from a seed corpus of the JSON
 # fixtures in tests/core/fixtures, copied to a work directory so the
 # repository is never written. A crash leaves its input in the work
 # directory and makes the script fail.
@@ -24,10 +25,10 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
 COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp
         core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
 COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp))
-declare -A EXTRA=([records]="" [text]="")
+declare -A EXTRA=([records]="" [text]="" [codec]="")
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(records text)
+[ ${#targets[@]} -eq 0 ] && targets=(records text codec)
 
 mkdir -p "$OUT/obj"
 objects_for() {

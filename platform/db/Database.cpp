@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <exception>
 #include <stdexcept>
@@ -118,8 +119,12 @@ bool Database::fail(const std::string& what) {
 bool Database::open(const std::string& path) {
     close();
     path_ = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("cannot open " + path + ": not a file");
     try {
         db_ = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Journals take the database's mode, so they are private too.
+        ::chmod(path.c_str(), 0600);
         return true;
     } catch (const std::exception& e) {
         db_.reset();

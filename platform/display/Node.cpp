@@ -82,6 +82,10 @@ void Node::setFilterIntensity(double v) {
     filter_.intensity = v;
     touch();
 }
+void Node::setGreyscale(double amount) {
+    amount = amount > 0 ? std::min(amount, 1.0) : 0;  // NaN: none
+    TAV_SET(greyscale_, amount);
+}
 void Node::setMask(const Mask& m) { TAV_SET(mask_, m); }
 void Node::setAnchor(double ax, double ay) {
     if (anchorX_ == ax && anchorY_ == ay) return;

@@ -105,6 +105,7 @@ void Loop::post(std::function<void()> fn) {
 }
 
 void Loop::drainPosted() {
+    if (beforeDrain_) beforeDrain_();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
