@@ -11,6 +11,8 @@
 #include "core/Device.h"
 #include "core/PlatformDevice.h"
 
+#include "cards/BoxTemplate.h"
+
 #include <functional>
 #include <string>
 
@@ -36,6 +38,23 @@ protected:
 
     double H() const { return rt->stage().contentHeight(); }
 };
+
+// Every field of `expected` as the record holds it: numbers to 1e-9, texts,
+// flags and lists exactly, null for "absent".
+inline void expectFields(const BoxTemplate& t, const Json& expected, const std::string& what) {
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        const Json& got = t.raw(it.key().c_str());
+        SCOPED_TRACE(what + ": " + it.key());
+        if (it->is_null()) {
+            EXPECT_FALSE(t.has(it.key().c_str())) << got;
+        } else if (it->is_number()) {
+            ASSERT_TRUE(got.is_number()) << got;
+            EXPECT_NEAR(got.get<double>(), it->get<double>(), 1e-9);
+        } else {
+            EXPECT_EQ(got, *it);
+        }
+    }
+}
 
 class CardsProfileTest : public CardsFixture, public ::testing::WithParamInterface<std::string> {
 protected:

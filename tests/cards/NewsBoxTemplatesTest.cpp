@@ -11,23 +11,6 @@ namespace {
 
 using newsbox::getTemplates;
 
-// Every field of `expected` as the record holds it: numbers to 1e-9, texts
-// and flags exactly, null for "absent".
-void expectFields(const BoxTemplate& t, const Json& expected, const std::string& what) {
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const Json& got = t.raw(it.key().c_str());
-        SCOPED_TRACE(what + ": " + it.key());
-        if (it->is_null()) {
-            EXPECT_FALSE(t.has(it.key().c_str())) << got;
-        } else if (it->is_number()) {
-            ASSERT_TRUE(got.is_number()) << got;
-            EXPECT_NEAR(got.get<double>(), it->get<double>(), 1e-9);
-        } else {
-            EXPECT_EQ(got, *it);
-        }
-    }
-}
-
 struct Case {
     std::string profile;
     std::string orientation;  // "portrait" or "landscapeLeft"
