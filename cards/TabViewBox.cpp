@@ -1,5 +1,7 @@
 #include "cards/TabViewBox.h"
 
+#include "cards/NewsBoxTemplates.h"
+
 #include "core/Device.h"
 #include "core/Globals.h"
 #include "widgets/WidgetKit.h"
@@ -16,11 +18,6 @@ namespace {
 double stageWidth() {
     auto* s = tav::Stage::current();
     return s ? s->contentWidth() : 320;
-}
-
-double stageHeight() {
-    auto* s = tav::Stage::current();
-    return s ? s->contentHeight() : 480;
 }
 
 } // namespace
@@ -135,14 +132,7 @@ BoxPtr makeBox(const BoxTemplateRef& record, BoxEventCallback callback, bool) {
 }
 
 BoxTemplateRef makeTemplate(const std::string& cls, const std::string& subclass) {
-    auto t = BoxTemplate::create();
-    t->set(bt::class_, cls);
-    t->set(bt::subclass, subclass);
-    t->set(bt::isTappable, false);
-    t->set(bt::enableSaveItemAsRead, false);
-    t->set(bt::rowHeight, cls == "fullscreen" ? stageHeight() : 120.0);
-    if (cls == "special") t->set(bt::rowBackgroundColor, 1);
-    return t;
+    return newsbox::getTemplates(cls, subclass);
 }
 
 } // namespace tavrin::tabview

@@ -4,6 +4,8 @@
 
 #include "cards/TabView.h"
 
+#include "cards/NewsBoxTemplates.h"
+
 #include "core/AppServices.h"
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -48,15 +50,6 @@ double precachePriority(int i, bool current) {
 
 double nowLoop() { return tav::Loop::current() ? tav::Loop::current()->now() : 0; }
 
-// Cards per line of the "card" layout on this device.
-int cardsPerLine() {
-    const std::string type = tavrinutils::getDeviceType();
-    const bool landscape = tavrinutils::isLandscapeOrientation();
-    if (type == "large tablet") return landscape ? 4 : 3;
-    if (type == "small tablet") return landscape ? 3 : 2;
-    return 2;
-}
-
 } // namespace
 
 // --- addresses ----------------------------------------------------------------
@@ -89,7 +82,7 @@ std::string changeImageWidthURL(const std::string& url, std::optional<double> wi
     const DeviceInfo info = deviceInfo();
     double def = 394;
     if (G.DEVICE_IS_TABLET) {
-        const int k = cardsPerLine();
+        const double k = std::max(1, newsbox::getDeviceTemplate("card").perLine);
         def = std::max(std::floor(info.pixelWidth / k), std::floor(info.pixelHeight / k));
     }
     double w = def;
