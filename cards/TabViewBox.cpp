@@ -43,7 +43,8 @@ std::optional<bool> Box::loadImage(const std::string& id, const std::string& mod
     if (image_) image_->removeSelf();
     image_ = img;
     insert(img);
-    img->setPosition(record->number(bt::imageX, 0), record->number(bt::imageY, 0));
+    const double ox = record->is(bt::useCard) ? record->number(bt::cardX, 0) : 0;
+    img->setPosition(ox + record->number(bt::imageX, 0), record->number(bt::imageY, 0));
     if (mode == "fade") {
         img->setAlpha(0);
         kit::to(img, {{tav::anim::Prop::Alpha, 1}}, 250);
@@ -79,8 +80,13 @@ BoxPtr makeBox(const BoxTemplateRef& record, BoxEventCallback callback, bool) {
     box->record = record;
     box->callback_ = std::move(callback);
     const double W = stageWidth();
-    const double textX = record->number(bt::textX, 16);
+    // Cards place their parts from the card's left edge.
+    const double ox = record->is(bt::useCard) ? record->number(bt::cardX, 0) : 0;
+    const double textX = record->is(bt::useCard) ? ox + record->number(bt::innerCardXMargin, 8)
+                                                 : record->number(bt::textX, 16);
     const double textW = record->number(bt::textMaxWidth, W - textX - 16);
+    const double rawTextY = record->number(bt::textY, 12);
+    const double textY = rawTextY <= 1 ? rawTextY * *height : rawTextY;
     const std::string cls = record->get(bt::class_).value_or("");
     const std::string sub = record->get(bt::subclass).value_or("");
 
@@ -95,12 +101,12 @@ BoxPtr makeBox(const BoxTemplateRef& record, BoxEventCallback callback, bool) {
     }
     if (record->is(bt::useImage)) {
         // The picture window's tile until the picture is there.
-        auto tile = tav::Rect::create(box.get(), record->number(bt::imageX, 0), record->number(bt::imageY, 0),
+        auto tile = tav::Rect::create(box.get(), ox + record->number(bt::imageX, 0), record->number(bt::imageY, 0),
                                       record->number(bt::cropW, 100), record->number(bt::cropH, 75));
         tile->setFill(0.8, 0.8, 0.8);
     }
     if (auto headline = record->get(bt::headline)) {
-        auto t = tav::Text::create(box.get(), *headline, textX, record->number(bt::textY, 12),
+        auto t = tav::Text::create(box.get(), *headline, textX, textY,
                                    record->get(bt::textFont).value_or(G.HEADLINE_FONT),
                                    fontSizeAdjustForDevice(record->number(bt::textFontSize, 16)), textW);
         t->setFill(0, 0, 0, G.MAIN_TEXT_ALPHA);
