@@ -48,6 +48,11 @@ double precachePriority(int i, bool current) {
     return i == 1 ? 101 : i <= 3 ? 105 : i <= 7 ? 110 : 120;
 }
 
+// A picture download replaces its cache file only with bytes that decode.
+bool decodesAsPicture(const std::string& bytes) {
+    return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
+}
+
 double nowLoop() { return tav::Loop::current() ? tav::Loop::current()->now() : 0; }
 
 } // namespace
@@ -452,9 +457,7 @@ std::optional<std::string> TabView::startDownload(const BoxTemplateRef& rec, con
     tav::net::RequestParams params;
     params.timeoutSeconds = G.IMAGE_CDN_REQUEST_TIMEOUT;
     params.responseFile = tav::net::ResponseFile{file, Dir::Caches};
-    params.accept = [](const std::string& bytes) {
-        return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
-    };
+    params.accept = decodesAsPicture;
     params.owner = std::static_pointer_cast<const tav::Bindable>(ptr());
     std::weak_ptr<TabView> weak = std::static_pointer_cast<TabView>(ptr());
     const bool quiet = action == "precache large";
@@ -481,9 +484,7 @@ void TabView::fetchDirect(const BoxTemplateRef& rec, const std::string& direct) 
     tav::net::RequestParams params;
     params.timeoutSeconds = G.IMAGE_CDN_REQUEST_TIMEOUT;
     params.responseFile = tav::net::ResponseFile{fullSizeFile(*id), Dir::Caches};
-    params.accept = [](const std::string& bytes) {
-        return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
-    };
+    params.accept = decodesAsPicture;
     params.owner = std::static_pointer_cast<const tav::Bindable>(ptr());
     std::weak_ptr<TabView> weak = std::static_pointer_cast<TabView>(ptr());
     http->request(direct, "GET", [weak](const tav::net::Completion& c) {
