@@ -7,7 +7,8 @@
 // stops (and put back at its top at its end); every fourth pass moves to the
 // next tab. The time is the loop's frame (touches, glide, rows and boxes made
 // and released, picture loads) plus a Cairo render of the whole stage.
-// Counters: median_frame_us, p99_frame_us, peak_live_boxes (boxes of every
+// Counters: median_frame_us, p99_frame_us (update and render),
+// median_update_us, p99_update_us (the loop's frame alone), peak_live_boxes (boxes of every
 // tab, award box included) and peak_drawn_rows of the current list.
 //
 // BM_TabViewRevealRow: the current list ("magazine") moved by exactly one
@@ -149,21 +150,25 @@ double percentile(std::vector<double> v, double p) {
 
 void BM_TabViewFlickFrame(benchmark::State& state) {
     Bench b;
-    std::vector<double> us;
+    std::vector<double> us, update;
     std::size_t peakBoxes = 0, peakRows = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         b.frame();
+        const auto tu = std::chrono::steady_clock::now();
         b.renderer.renderStage(b.rt->stage(), b.target);
         const auto t1 = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(elapsed);
         us.push_back(elapsed * 1e6);
+        update.push_back(std::chrono::duration<double>(tu - t0).count() * 1e6);
         peakBoxes = std::max(peakBoxes, b.view->liveBoxCount());
         peakRows = std::max(peakRows, b.list().drawnRowCount());
     }
     state.counters["median_frame_us"] = percentile(us, 0.5);
     state.counters["p99_frame_us"] = percentile(us, 0.99);
+    state.counters["median_update_us"] = percentile(update, 0.5);
+    state.counters["p99_update_us"] = percentile(update, 0.99);
     state.counters["peak_live_boxes"] = static_cast<double>(peakBoxes);
     state.counters["peak_drawn_rows"] = static_cast<double>(peakRows);
     state.counters["passes"] = b.passes;

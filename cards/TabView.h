@@ -378,7 +378,9 @@ private:
     bool noFade_ = false;
     bool animateRows_ = false;
     std::map<std::string, double> downloadStart_;
-    std::set<std::string> refetched_;  // ids fetched again after an undecodable file
+    std::set<std::string> refetched_;
+    double lastLoadAt_ = -1;  // the frame of the last picture load, and how many it made
+    int loadsThisFrame_ = 0;  // ids fetched again after an undecodable file
     std::shared_ptr<queuecontroller::Queue> queue_;
 };
 

@@ -53,6 +53,8 @@ bool decodesAsPicture(const std::string& bytes) {
     return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
 }
 
+constexpr int kLoadsPerFrame = 1;
+
 double nowLoop() { return tav::Loop::current() ? tav::Loop::current()->now() : 0; }
 
 } // namespace
@@ -318,6 +320,15 @@ void TabView::loadPicture(int i, int t, int r, int attempt) {
     const BoxTemplateRef rec = box->record;
     const std::string id = rec->get(bt::id).value_or("");
     if (!allDigits(id)) return;  // no cache file for such an id
+    // Decoding is the dear part of a picture: one per frame keeps a row of
+    // cards (or a whole screen after a jump) from stalling a frame.
+    const double now = nowLoop();
+    if (now == lastLoadAt_ && loadsThisFrame_ >= kLoadsPerFrame) {
+        after(tav::Loop::kFrameMs, [this, i, t, r, attempt] { loadPicture(i, t, r, std::max(attempt, 1)); });
+        return;
+    }
+    if (now != lastLoadAt_) lastLoadAt_ = now, loadsThisFrame_ = 0;
+    ++loadsThisFrame_;
     const std::string status = rec->get(bt::downloadStatus).value_or("");
     std::string mode = "fade";
     if (tb->fadedOnce.count(i) || noFade_ || status == "cached") mode = "no fade";

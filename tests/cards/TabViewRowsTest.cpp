@@ -88,6 +88,25 @@ TEST_F(TabViewRowsTest, InsertRowsStopsAtARecordWithoutHeightAndStillRestoresThe
     EXPECT_TRUE(tab(1).boxes.at(1)->isImageLoaded());
 }
 
+TEST_F(TabViewRowsTest, PicturesAreDecodedOnePerFrame) {
+    ASSERT_TRUE(make(1));
+    auto list = stories(3);
+    for (auto& r : list) writeCached(*r->get(bt::id) + "-thumbnail.png", png(*r->get(bt::id)));
+    view->populateData(1, list, false, false, 3);
+    view->insertRows(1, list, true, true, 1, false, 3);
+    auto loaded = [&] {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) n += tab(1).boxes.at(i)->isImageLoaded();
+        return n;
+    };
+    wait(2);
+    EXPECT_EQ(loaded(), 1);
+    wait(tav::Loop::kFrameMs);
+    EXPECT_EQ(loaded(), 2);
+    wait(tav::Loop::kFrameMs);
+    EXPECT_EQ(loaded(), 3);
+}
+
 TEST_F(TabViewRowsTest, DeleteRowTakesItsRecordsAlongSoTapsStillNameTheRightStory) {
     ASSERT_TRUE(make(1));
     fill(1, stories(5));
