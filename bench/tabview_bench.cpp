@@ -14,6 +14,8 @@
 // BM_TabViewRevealRow: the current list ("magazine") moved by exactly one
 // row per iteration, so each frame draws one newly revealed row and its box
 // and releases the one that left: the cost of a revealed row, without render.
+//
+// Times are the thread's CPU time (the machine may be shared).
 
 #include "cards/NewsBoxTemplates.h"
 #include "cards/TabView.h"
@@ -33,7 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +143,14 @@ struct Bench {
     }
 };
 
+// CPU time of this thread in µs: on a shared machine the wall clock also
+// counts the time other programs had the core.
+double cpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
@@ -153,15 +163,14 @@ void BM_TabViewFlickFrame(benchmark::State& state) {
     std::vector<double> us, update;
     std::size_t peakBoxes = 0, peakRows = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuUs();
         b.frame();
-        const auto tu = std::chrono::steady_clock::now();
+        const double cu = cpuUs();
         b.renderer.renderStage(b.rt->stage(), b.target);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(elapsed);
-        us.push_back(elapsed * 1e6);
-        update.push_back(std::chrono::duration<double>(tu - t0).count() * 1e6);
+        const double c1 = cpuUs();
+        state.SetIterationTime((c1 - c0) / 1e6);
+        us.push_back(c1 - c0);
+        update.push_back(cu - c0);
         peakBoxes = std::max(peakBoxes, b.view->liveBoxCount());
         peakRows = std::max(peakRows, b.list().drawnRowCount());
     }
@@ -183,13 +192,12 @@ void BM_TabViewRevealRow(benchmark::State& state) {
     std::vector<double> us;
     for (auto _ : state) {
         if (l.contentPosition() - h < l.limits().yMin) l.setContentPosition(std::nullopt, l.limits().yMax);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuUs();
         l.setContentPosition(std::nullopt, l.contentPosition() - h);
         b.rt->step(tav::Loop::kFrameMs);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(elapsed);
-        us.push_back(elapsed * 1e6);
+        const double c1 = cpuUs();
+        state.SetIterationTime((c1 - c0) / 1e6);
+        us.push_back(c1 - c0);
     }
     state.counters["median_row_us"] = percentile(us, 0.5);
     state.counters["p99_row_us"] = percentile(us, 0.99);
