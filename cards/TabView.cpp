@@ -913,7 +913,10 @@ void TabView::haltQueue() {
 }
 
 void TabView::resumeQueue() {
-    if (queue_) queue_->enable();
+    if (!queue_) return;
+    queue_->enable();
+    // What waited while halted goes now, not only at the next insert or end.
+    queue_->pollQueue();
 }
 
 void TabView::setCallbacks(EventCallback callback, DownloadCallback downloadCallback) {

@@ -412,7 +412,6 @@ TEST_F(TabViewRowsTest, HaltedQueueDispatchesNothingUntilResumed) {
     answerOne(1);
     EXPECT_TRUE(dispatched.empty());
     view->resumeQueue();
-    view->queue()->pollQueue();
     EXPECT_EQ(dispatched.size(), 1u);
 }
 
