@@ -122,6 +122,18 @@ TEST_F(TabViewRowsTest, DeleteRowTakesItsRecordsAlongSoTapsStillNameTheRightStor
     EXPECT_EQ(find("tap on item")->value2, 1);
 }
 
+TEST_F(TabViewRowsTest, EmptyingOrDeletingATabsRowsLeavesTheScreensListAlone) {
+    ASSERT_TRUE(make(2));
+    auto list = stories(4);
+    fill(1, list);
+    view->deleteRow(1, 2);
+    view->setError(1, "Offline");
+    view->resetAll();
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(*list[1]->get(bt::id), "1002");
+    EXPECT_EQ(view->getItemsInTab(1), 0);
+}
+
 TEST_F(TabViewRowsTest, MarkAsTappedGivesTheDrawnBoxTheReadLook) {
     ASSERT_TRUE(make(1));
     fill(1, stories(3));
