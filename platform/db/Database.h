@@ -111,6 +111,10 @@ public:
 
 private:
     bool fail(const std::string& what);
+    // Runs body on the open database: nullopt, with the error recorded, when
+    // none is open or body throws.
+    template <class T, class F>
+    std::optional<T> attempt(F&& body);
     std::optional<std::string> expandIn(const std::string& sql, std::size_t count);
 
     std::unique_ptr<SQLite::Database> db_;

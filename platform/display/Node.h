@@ -201,6 +201,8 @@ protected:
 private:
     friend class Group;
     void markRemoved();
+    // Moves the node to the top (front) or the bottom of its parent's children.
+    void restack(bool front);
 
     NodeKind kind_;
     std::string name_;

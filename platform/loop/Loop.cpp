@@ -306,6 +306,13 @@ void Loop::guard(const std::function<void()>& fn) {
     }
 }
 
+void runGuarded(const std::function<void()>& fn) {
+    if (Loop* l = Loop::current())
+        l->guard(fn);
+    else
+        fn();
+}
+
 void Loop::reportError(const std::string& message, const std::string& trace) {
     uncaught_++;
     bool handled = false;

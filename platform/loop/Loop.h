@@ -172,4 +172,8 @@ private:
     bool inAdvance_ = false;
 };
 
+// Runs fn under the current loop's guard; with no loop installed, plainly
+// (an exception then reaches the caller). Stand-ins call their listeners so.
+void runGuarded(const std::function<void()>& fn);
+
 } // namespace tav
