@@ -357,17 +357,12 @@ Json fading(Json text, double target) {
 bool embarkPage(T& t, const std::string& sub) {
     const double W = screenW(), H = screenH();
     const bool across = landscape();
-    t.set(bt::isTappable, false);
-    t.set(bt::enableSaveItemAsRead, false);
-    t.set(bt::useErrorIcon, false);
-    t.set(bt::useTitle, false);
+    noStory(t);
     t.set(bt::useCard, false);
     t.set(bt::useHorizLine, false);
-    t.set(bt::useImage, false);
     t.set(bt::useTextOnlyPlaceholder, false);
     t.set(bt::useSummary, false);
     t.set(bt::useThreeDotMenu, false);
-    t.set(bt::useTimestamp, false);
     t.set(bt::rowHeight, H - G.STATUS_BAR_OFFSET);
     t.set(bt::bR, 1);
     t.set(bt::bG, 1);
@@ -450,29 +445,26 @@ bool checkboxRow(T& t, const std::string& sub) {
     t.set(bt::useThreeDotMenu, false);
     t.set(bt::useCard, false);
     t.set(bt::useSummary, false);
+    // The chooser's title and subtitle rows: a headline from 0.1 W.
+    auto heading = [&](double y, double size, double alpha) {
+        t.set(bt::useTitle, true);
+        t.set(bt::textYPosition, "absolute");
+        t.set(bt::textY, y);
+        t.set(bt::textX, 0.1 * W);
+        t.set(bt::textFont, G.HEADLINE_FONT_MEDIUM);
+        t.set(bt::textFontSize, adjusted(size));
+        t.set(bt::textAlpha, alpha);
+        t.set(bt::textLeading, G.HEADLINE_FONT_LEADING);
+    };
     if (sub == "title") {
         t.set(bt::rowHeight, 100);
-        t.set(bt::useTitle, true);
+        heading(0.37, 27, G.MAIN_TEXT_ALPHA);
         t.set(bt::useTitleShort, true);
-        t.set(bt::textYPosition, "absolute");
-        t.set(bt::textY, 0.37);
-        t.set(bt::textX, 0.1 * W);
-        t.set(bt::textFont, G.HEADLINE_FONT_MEDIUM);
-        t.set(bt::textFontSize, adjusted(27));
-        t.set(bt::textAlpha, G.MAIN_TEXT_ALPHA);
-        t.set(bt::textLeading, G.HEADLINE_FONT_LEADING);
     } else if (sub == "subtitle") {
         t.set(bt::rowHeight, 170);
-        t.set(bt::useTitle, true);
+        heading(0.1, 15, G.MAIN_SUBTEXT_ALPHA);
         t.set(bt::textLines, 5);
-        t.set(bt::textYPosition, "absolute");
-        t.set(bt::textY, 0.1);
-        t.set(bt::textX, 0.1 * W);
         t.set(bt::textMaxWidth, 0.8 * W);
-        t.set(bt::textFont, G.HEADLINE_FONT_MEDIUM);
-        t.set(bt::textFontSize, adjusted(15));
-        t.set(bt::textAlpha, G.MAIN_SUBTEXT_ALPHA);
-        t.set(bt::textLeading, G.HEADLINE_FONT_LEADING);
     } else if (sub == "text squarebox") {
         t.set(bt::rowHeight, 47);
         t.set(bt::useCheckbox, true);
