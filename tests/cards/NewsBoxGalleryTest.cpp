@@ -264,40 +264,37 @@ TEST_P(NewsBoxGalleryTest, PagesTipsRowsAndAlerts) {
     drawRows(tips);
     save("newsbox-" + device() + "-tips.png");
 
+    // Each special and check-box row with the fields its screen fills.
+    struct RowCase {
+        const char* cls;
+        const char* sub;
+        Json fields;
+    };
+    const RowCase rowCases[] = {
+        {"special", "topic", {{"target", "Science & Technology"}, {"truncatedTarget", "science & technology"}}},
+        {"special", "downarrow", Json::object()},
+        {"special", "divider", Json::object()},
+        {"special", "plain text", {{"textString", "Topics you might like"}}},
+        {"special", "buttonbox", {{"buttonText", "HOW DOES THIS WORK?"}}},
+        {"special", "icon", {{"iconName", "verified"}}},
+        {"special", "large button", {{"largeButtonText", "I'M DONE"}}},
+        {"special", "add topics", Json::object()},
+        {"special", "goto bookmarks", Json::object()},
+        {"special", "goto history", Json::object()},
+        {"special", "bottom trophy", Json::object()},
+        {"checkboxes", "title", {{"headline", "Pick your topics"}}},
+        {"checkboxes", "subtitle",
+         {{"headline", "Follow a few topics to start. Tap a topic to follow it; tap again to stop."}}},
+        {"checkboxes", "text squarebox",
+         {{"headline", "Science"}, {"checkboxTopic", "Science"}, {"squareBoxTarget", "Science"}}},
+        {"checkboxes", "text squarebox",
+         {{"headline", "World News"}, {"checkboxTopic", "World News"}, {"squareBoxTarget", "World News"}}},
+    };
     std::vector<BoxTemplateRef> rows;
-    auto topic = rendered(getTemplates("special", "topic"));
-    topic->set(bt::target, "Science & Technology");
-    topic->set(bt::truncatedTarget, "science & technology");
-    rows.push_back(topic);
-    auto arrow = rendered(getTemplates("special", "downarrow"));
-    rows.push_back(arrow);
-    rows.push_back(rendered(getTemplates("special", "divider")));
-    auto plain = rendered(getTemplates("special", "plain text"));
-    plain->set(bt::textString, "Topics you might like");
-    rows.push_back(plain);
-    auto bb = rendered(getTemplates("special", "buttonbox"));
-    bb->set(bt::buttonText, "HOW DOES THIS WORK?");
-    rows.push_back(bb);
-    auto icon = rendered(getTemplates("special", "icon"));
-    icon->set(bt::iconName, "verified");
-    rows.push_back(icon);
-    auto large = rendered(getTemplates("special", "large button"));
-    large->set(bt::largeButtonText, "I'M DONE");
-    rows.push_back(large);
-    for (const char* sub : {"add topics", "goto bookmarks", "goto history", "bottom trophy"})
-        rows.push_back(rendered(getTemplates("special", sub)));
-    auto title = rendered(getTemplates("checkboxes", "title"));
-    title->set(bt::headline, "Pick your topics");
-    rows.push_back(title);
-    auto subtitle = rendered(getTemplates("checkboxes", "subtitle"));
-    subtitle->set(bt::headline, "Follow a few topics to start. Tap a topic to follow it; tap again to stop.");
-    rows.push_back(subtitle);
-    for (const char* name : {"Science", "World News"}) {
-        auto check = rendered(getTemplates("checkboxes", "text squarebox"));
-        check->set(bt::headline, name);
-        check->set(bt::checkboxTopic, name);
-        check->set(bt::squareBoxTarget, name);
-        rows.push_back(check);
+    for (const auto& c : rowCases) {
+        auto t = rendered(getTemplates(c.cls, c.sub));
+        t->json().update(c.fields);
+        rows.push_back(t);
     }
     statusAnswer = true;  // the first is followed
     drawRows({rows.begin(), rows.begin() + 11});
