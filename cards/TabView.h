@@ -326,6 +326,8 @@ private:
     std::optional<std::string> startDownload(const BoxTemplateRef& rec, const std::string& action);
     void pictureDone(const tav::net::Completion& c);
     void fetchDirect(const BoxTemplateRef& rec, const std::string& direct);
+    // Two replies for the id did not decode: it is not fetched again in this run.
+    bool undecodable(const std::string& id) const;
     bool rowDrawn(int t, int r) const;
     int rowOf(int t, int i) const;
 
@@ -378,9 +380,9 @@ private:
     bool noFade_ = false;
     bool animateRows_ = false;
     std::map<std::string, double> downloadStart_;
-    std::set<std::string> refetched_;
+    std::map<std::string, int> undecodableReplies_;  // by id: picture replies that did not decode
     double lastLoadAt_ = -1;  // the frame of the last picture load, and how many it made
-    int loadsThisFrame_ = 0;  // ids fetched again after an undecodable file
+    int loadsThisFrame_ = 0;
     std::shared_ptr<queuecontroller::Queue> queue_;
 };
 

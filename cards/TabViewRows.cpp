@@ -339,7 +339,7 @@ void TabView::loadPicture(int i, int t, int r, int attempt) {
     }
     if (answer == false) {
         report(std::nullopt, "missing image", i);
-        if (!queue_) return;
+        if (!queue_ || undecodable(id)) return;
         if (status == "no image" || status == "downloading" || status == "queued") {
             queue_->insert("download", id, 3);
             rec->set(bt::downloadStatus, "fast queued");
@@ -349,18 +349,11 @@ void TabView::loadPicture(int i, int t, int r, int attempt) {
         }
         return;
     }
-    // A file that does not decode: fetched again once in this run.
-    if (!rec->is(bt::useImage) || !refetched_.insert(id).second || !queue_) return;
-    if (auto* fs = tav::fs::FileSystem::current()) {
-        for (const auto& name : {thumbnailFile(id), fullSizeFile(id)}) {
-            tav::ImageError err = tav::ImageError::None;
-            const auto path = fs->path(Dir::Caches, name);
-            if (path && fs->exists(Dir::Caches, name) && !tav::ImageCache::instance().load(*path, &err))
-                fs->remove(Dir::Caches, name);
-        }
-    }
-    queue_->insert("download", id, 3);
-    rec->set(bt::downloadStatus, "fast queued");
+}
+
+bool TabView::undecodable(const std::string& id) const {
+    auto it = undecodableReplies_.find(id);
+    return it != undecodableReplies_.end() && it->second >= 2;
 }
 
 void TabView::queuePictures(int t, int base) {
@@ -380,7 +373,7 @@ void TabView::queuePictures(int t, int base) {
         const auto id = rec->get(bt::id);
         const auto url = rec->get(bt::image_url);
         if (!url || !rec->has(bt::image_height) || !rec->has(bt::image_width) || !id || !rec->has(bt::cropW) ||
-            !allDigits(*id) || !isWebAddress(*url)) {
+            !allDigits(*id) || !isWebAddress(*url) || undecodable(*id)) {
             rec->set(bt::downloadStatus, "no image");
             continue;
         }
@@ -530,6 +523,11 @@ std::string firstDigits(const std::string& s) {
 void TabView::pictureDone(const tav::net::Completion& c) {
     if (queue_) queue_->decrement();
     const bool failed = c.isError || c.status != 200 || !c.fileWritten;
+    if (!c.isError && c.status == 200 && !c.fileWritten) {
+        // A picture that does not decode is fetched again once in a run, then left.
+        const std::string id = firstDigits(c.responseFile);
+        if (!id.empty()) ++undecodableReplies_[id];
+    }
     if (failed) {
         analyticsError(c.status ? "image download error " + std::to_string(c.status) : "image download error", false);
         if (c.url.empty()) return;

@@ -210,7 +210,8 @@ TEST_F(TabViewEffectsTest, TheTrophyRowShowsTheAwardAtOnce) {
     view->configureExtraOverscroll(1, 0.475 * H(), 2.75, "fullscreen", "trophy");
     auto trophyBox = tab(1).boxes.at(3);
     ASSERT_TRUE(trophyBox);
-    const auto b = trophyBox->contentBounds();
+    ASSERT_TRUE(trophyBox->newsBox()->elements().trophyCircle);
+    const auto b = trophyBox->newsBox()->elements().trophyCircle->contentBounds();
     tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     EXPECT_TRUE(tab(1).award.isExtended);
     wait(200);

@@ -6,6 +6,7 @@
 
 #include "tests/widgets/WidgetFixture.h"
 
+#include "cards/NewsBoxTemplates.h"
 #include "cards/TabView.h"
 
 #include "core/AppServices.h"
@@ -63,26 +64,20 @@ protected:
     }
     tabview::TabViewPtr make(int tabs = 5) { return make(options(tabs)); }
 
-    // A news row of the list layout with a picture window.
+    // A news row of the list layout ("grid"), with its picture window or without.
     static BoxTemplateRef story(const std::string& id, double height = 90, bool picture = true) {
-        auto r = BoxTemplate::create();
-        r->set(bt::class_, "grid");
-        r->set(bt::subclass, "grid");
+        auto r = newsbox::getTemplates("grid", "grid", !picture);
         r->set(bt::rowHeight, height);
         r->set(bt::id, id);
         r->set(bt::title, "Story " + id);
         r->set(bt::isTappable, true);
-        r->set(bt::textX, 146);
-        r->set(bt::textMaxWidth, 160);
+        r->set(bt::enableSaveItemAsRead, false);
         if (picture) {
-            r->set(bt::useImage, true);
             r->set(bt::image_url, "http://img.test/img/" + id + ".png?width=600&x=1");
             r->set(bt::image_width, 600);
             r->set(bt::image_height, 400);
-            r->set(bt::cropW, 117);
-            r->set(bt::cropH, 75);
-            r->set(bt::imageX, 14.5);
-            r->set(bt::imageY, 7.5);
+        } else {
+            r->set(bt::useImage, false);
         }
         return r;
     }

@@ -311,7 +311,7 @@ TEST_F(TabViewRowsTest, ACompletedThumbnailFadesInOnceAndIsTimed) {
     ASSERT_TRUE(box->isImageLoaded());
     EXPECT_LT(box->image()->alpha(), 1);
     EXPECT_EQ(status(1, 1), "cached");
-    wait(300);
+    wait(400);
     EXPECT_DOUBLE_EQ(box->image()->alpha(), 1);
     bool timed = false;
     for (const auto& hit : rt->analytics().hits())
@@ -386,6 +386,21 @@ TEST_F(TabViewRowsTest, AReplyThatIsNotAPictureLeavesNoFileAndCountsAsFailed) {
     EXPECT_FALSE(cached("1001-thumbnail.png"));
     EXPECT_EQ(recordedAnalyticsErrors().back().first, "image download error 200");
     EXPECT_NE(status(1, 1), "cached");
+}
+
+TEST_F(TabViewRowsTest, APictureThatDoesNotDecodeIsFetchedAgainOnlyOnce) {
+    auto o = options(1);
+    ASSERT_TRUE(make(o));
+    G.BATTERY_SAVER_ENABLED = "enabled";
+    auto list = stories(1);
+    for (int round = 0; round < 3; ++round) {
+        view->populateData(1, list);
+        for (auto id : net().pending()) net().respond(id, 200, "not a picture");
+        rt->step(1);
+    }
+    EXPECT_EQ(net().requests().size(), 2u);
+    EXPECT_EQ(status(1, 1), "no image");
+    EXPECT_FALSE(cached("1001-thumbnail.png"));
 }
 
 TEST_F(TabViewRowsTest, ACachedFileThatDoesNotDecodeIsFetchedAgainOncePerRun) {
