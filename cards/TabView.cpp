@@ -157,6 +157,7 @@ void TabView::buildChrome() {
     speeds_ = listSpeeds(opts_);
     for (int t = 1; t <= n_; ++t) makeList(t);
     markOffScreen();
+    hideHiddenLists();
 
     const double top = SB_ + G.NAV_BAR_EXTENDED_OFFSET;
     pullStrip_ = tav::Rect::create(this, 0, top - 1, W_, G.NAV_BAR_EXTENDED_OFFSET - G.NAV_BAR_OFFSET - 3);
@@ -249,6 +250,18 @@ void TabView::markOffScreen() {
         if (auto& l = tabs_[static_cast<std::size_t>(t - 1)].list) l->setOffScreen(t != current_);
 }
 
+void TabView::showList(int t) {
+    if (Tab* tb = tab(t); tb && tb->list) tb->list->setVisible(true);
+}
+
+void TabView::hideHiddenLists() {
+    // Lists beside the screen are not drawn at all; a drag or a switch shows
+    // the one it brings in (and the one it takes out) while it runs.
+    if (switching_) return;
+    for (int t = 1; t <= n_; ++t)
+        if (auto& l = tabs_[static_cast<std::size_t>(t - 1)].list) l->setVisible(t == current_);
+}
+
 std::size_t TabView::liveBoxCount() const {
     std::size_t n = 0;
     for (const auto& tb : tabs_) {
@@ -270,6 +283,8 @@ bool TabView::tabSwitch(int t, std::optional<double> time, bool force) {
         return false;
     }
     if (opts_.setFadeEffect) report(std::nullopt, "animating to tab", t);
+    showList(current_);
+    showList(t);
     current_ = t;
     markOffScreen();
     currentX_ = -W_ * (t - 1);
@@ -288,6 +303,7 @@ bool TabView::tabSwitch(int t, std::optional<double> time, bool force) {
 void TabView::endSwitch(int t) {
     switching_ = false;
     if (t != current_) return;
+    hideHiddenLists();
     Tab& tb = *tab(t);
     if (tb.status == "placeholder" && !tb.records.empty()) {
         tb.status = "normal";
@@ -470,6 +486,7 @@ void TabView::settlePages(const tav::TouchEvent& t) {
         }
     }
     kit::to(pages_, {{Prop::X, currentX_}}, kSnapBackTime, 0, Easing::InOutQuad);
+    after(kSnapBackTime, [this] { hideHiddenLists(); });
     if (mode == "horizontal") selectAfterSwipe(current_, current_, t.x, t.y, false);
 }
 
@@ -491,6 +508,7 @@ void TabView::cancelTouch() {
         rightGlow_->reset();
     }
     if (pages_->x() != currentX_) kit::to(pages_, {{Prop::X, currentX_}}, kSnapBackTime, 0, Easing::InOutQuad);
+    after(kSnapBackTime, [this] { hideHiddenLists(); });
     if (mode == "horizontal") selectAfterSwipe(current_, current_, 0, 0, false);
     if (mode == "left menu") report(std::nullopt, "end animate left menu", current_);
 }
@@ -514,6 +532,7 @@ void TabView::pageDrag(double dx) {
         }
     }
     Tab& tt = *tab(target);
+    showList(target);
     if (tt.spinner && !tt.spinner->removed() && !tt.spinner->isSpinning()) tt.spinner->start();
     if (auto* tw = tav::anim::Tweens::current()) tw->cancelNode(pages_.get());
     pages_->setX(currentX_ + dx);

@@ -308,6 +308,8 @@ private:
     // The bar follows a swipe that was taken (or the snap back to the current tab).
     void selectAfterSwipe(int t, int previous, double x, double y, bool atPoint);
     void markOffScreen();
+    void showList(int t);
+    void hideHiddenLists();
     void report(const std::optional<BoxTouch>& touch, const std::string& name, const Json& value = nullptr,
                 const Json& value2 = nullptr);
     tav::TimerId after(double ms, std::function<void()> fn);

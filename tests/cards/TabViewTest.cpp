@@ -82,7 +82,9 @@ TEST_F(TabViewTest, ChromeLayout) {
     EXPECT_DOUBLE_EQ(tab(3).list->x(), 2 * W());
     EXPECT_EQ(view->pullLabel()->text(), "RELEASE TO REFRESH");
     EXPECT_DOUBLE_EQ(view->pullStrip()->alpha(), 0);
-    // Hidden pages' lists are off screen.
+    // Hidden pages' lists are off screen and not drawn.
+    EXPECT_TRUE(tab(1).list->visible());
+    EXPECT_FALSE(tab(2).list->visible());
     EXPECT_FALSE(tab(1).list->isOffScreen());
     EXPECT_TRUE(tab(2).list->isOffScreen());
     EXPECT_TRUE(tab(3).list->isOffScreen());
@@ -155,6 +157,8 @@ TEST_F(TabViewTest, SwitchToTabSlidesThePagesAndReportsAtTheEnd) {
     EXPECT_TRUE(view->appBar()->downArrow()->visible());
     EXPECT_TRUE(tab(1).list->isOffScreen());
     EXPECT_FALSE(tab(3).list->isOffScreen());
+    EXPECT_FALSE(tab(1).list->visible());
+    EXPECT_TRUE(tab(3).list->visible());
 }
 
 TEST_F(TabViewTest, ASwitchWhileAnotherRunsIsDroppedAndTheBarStaysOnTheTabTaken) {
@@ -219,7 +223,10 @@ TEST_F(TabViewTest, DirectionIsDecidedAtTheFirstMoveVerticalFirst) {
     move(129, 302);  // 2 down, 21 sideways: the pages follow
     EXPECT_EQ(tab(1).scrollMode, "horizontal");
     EXPECT_DOUBLE_EQ(view->pages()->x(), -21);
+    EXPECT_TRUE(tab(2).list->visible());  // the page coming in
     release(129, 302);
+    wait(200);
+    EXPECT_FALSE(tab(2).list->visible());
 }
 
 TEST_F(TabViewTest, ASwipeJustPastTheThresholdSwitchesAndOneAtItSnapsBack) {
