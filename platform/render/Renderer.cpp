@@ -312,7 +312,15 @@ struct Renderer::Impl {
         } else if (isGroupKind(n.kind()) && n.alpha() < 1) {
             auto& g = static_cast<const Group&>(n);
             if (g.numChildren() > 0) {
-                if (n.kind() == NodeKind::Container) clipTo(cr, static_cast<const Container&>(n).clipRect());
+                if (n.kind() == NodeKind::Container) {
+                    clipTo(cr, static_cast<const Container&>(n).clipRect());
+                } else {
+                    // The layer need be no larger than what the group draws (with
+                    // a margin for strokes and glyph overhang): an unbounded one is
+                    // as large as the whole clip, cleared and composited each frame.
+                    const Bounds b = g.localBounds();
+                    if (!b.empty()) clipTo(cr, Bounds{b.xMin - 4, b.yMin - 4, b.xMax + 4, b.yMax + 4});
+                }
                 cairo_push_group(cr);
                 drawContent(cr, n, 1);
                 cairo_pop_group_to_source(cr);
