@@ -9,7 +9,7 @@
 #include "core/Facebook.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/MessageBar.h"
 #include "core/Preferences.h"
@@ -98,7 +98,7 @@ void onAccountCreated(const tav::net::Completion& c) {
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
     sendGuestTopics(G.USER_NAME);
-    callHomeHook(apphooks::kRedrawRecommendedImplicit, "accountCreationRecommendedListener", 0);
+    callHome(&HomeHooks::_redrawRecommendedImplicit, "accountCreationRecommendedListener", 0.0);
     analyticsEvent("System", "implicit user account created");
     readGuestLogForUpload();
     later(30000, [] { accountCreationMasterController("check for recommended with repeat"); });
@@ -140,7 +140,7 @@ void checkForRecommended() {
                              "Tavrin News has begun to recommend articles for you. They're in your 'Recommended' tab.",
                              {"OK"});
         accountCreationMasterController("confirm account created");
-        callHomeHook(apphooks::kRedrawRecommendedCallback, "accountCreationRecommendedListener", 0);
+        callHome(&HomeHooks::_redrawRecommendedCallback, "accountCreationRecommendedListener", 0.0);
         std::string userId = G.USER_NAME;
         later(60000, [userId] {
             if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
@@ -162,7 +162,7 @@ void incrementArticlesRead() {
     } else if (isPending()) {
         if (multipleOfThreshold(n)) accountCreationMasterController("check for recommended");
     } else if (isGuest() && n <= G.NUM_ARTICLES_READ_THRESHOLD) {
-        callHomeHook(apphooks::kRedrawRecommendedDecrement, "accountCreationMasterController", 1);
+        callHome(&HomeHooks::_redrawRecommendedDecrement, "accountCreationMasterController", 1.0);
     }
 }
 
@@ -363,7 +363,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
 }
 
 void switchAccountWithNewId() {
-    apphooks::callPlain(apphooks::kRemoveItemsBeforeSceneDeletion);
+    callHome(&HomeHooks::_removeItemsBeforeSceneDeletion);
     if (auto* screens = tav::screens::ScreenManager::current()) {
         screens->removeScreen("scene1");
         screens->gotoScreen("scene1", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,

@@ -3,7 +3,7 @@
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -33,7 +33,7 @@ bool isIos() { return G.DEVICE_TYPE == "ios"; }
 std::uint64_t g_geocodeGeneration = 0;
 
 void locationError(const std::string& message, const std::string& analyticsText) {
-    apphooks::callLocationError(apphooks::kLocationErrorCallback, message, analyticsText);
+    callHome(&HomeHooks::_locationErrorCallback, message, analyticsText);
 }
 
 void stopListening() {
@@ -184,7 +184,7 @@ void geocodeDone(bool ok, const tav::net::Completion& c) {
     }
     G.LAST_RECORDED_FORMATTED_LOCATION = *address;
     savePreference("cached_location", *address);
-    if (!apphooks::callPlain(apphooks::kRenderLocalNewsAfterDownload))
+    if (!callHome(&HomeHooks::_renderLocalNewsAfterDownload))
         locationError("Location internal error", "unable to call location function");
 }
 

@@ -6,7 +6,7 @@
 #include "core/CrashReporter.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/Lifecycle.h"
 #include "core/Preferences.h"
 #include "core/Startup.h"
@@ -93,7 +93,7 @@ void requestLaunchSummary() {
     params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
     http->request(launchSummaryUrl(), "GET",
                   [](const tav::net::Completion& c) {
-                      apphooks::callCompletion(apphooks::kJsonForcePrependItemsToTab1, c);
+                      callHome(&HomeHooks::jsonForcePrependItemsToTab1, c);
                   },
                   std::move(params));
 }

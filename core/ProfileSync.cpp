@@ -4,7 +4,7 @@
 #include "core/Backend.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Location.h"
 #include "core/Preferences.h"
@@ -115,7 +115,7 @@ bool loadStoredUserProfile(bool fromDownload) {
     }
     auto after = subjectsOf(G.USER_PROFILE);
     bool changed = !(before && after && *before == *after);
-    if (changed && fromDownload) callHomeHook("_redrawMenuCallback", "downloadUserJsonProfileListener", 100);
+    if (changed && fromDownload) callHome(&HomeHooks::_redrawMenuCallback, "downloadUserJsonProfileListener", 100.0);
     if (after) {
         G.USER_PROFILE_SUBJECT_COUNT = tav::text::formatNumber(static_cast<double>(after->size()));
         savePreference("user_profile_subject_count", G.USER_PROFILE_SUBJECT_COUNT);
@@ -169,10 +169,6 @@ bool loadCachedTimeline() {
     if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
     G.TIMELINE_CACHE_LOADED = true;
     return downloadUserJsonTimelineListener(nullptr, true);
-}
-
-void callHomeHook(const std::string& name, const std::string& origin, double delayMs) {
-    apphooks::callRedraw(name, origin, delayMs);
 }
 
 void startPeriodicProfileRefresh() { later(kProfileRefreshMs, refreshTick); }

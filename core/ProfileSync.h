@@ -12,8 +12,8 @@
 // dropped and its file never moved into place. User IDs are
 // percent-encoded in every query.
 //
-// The home screen's hooks are called only while the home screen has
-// registered them (callHomeHook).
+// The home screen's hooks (core/HomeHooks.h) are called only while the home
+// screen has set them.
 
 #include "core/Records.h"
 
@@ -72,8 +72,6 @@ struct SyncSeams {
 };
 SyncSeams& syncSeams();
 
-// Calls a hook of the home screen with (origin, delay ms) when it exists.
-void callHomeHook(const std::string& name, const std::string& origin, double delayMs);
 // The user-location suffix of profile and timeline queries.
 std::string userLocationQuerySuffix();
 

@@ -418,7 +418,7 @@ TEST_F(AccountResetTest, AnOldPollChainStopsAfterTheSwitch) {
 
 TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     int removed = 0;
-    apphooks::registerHook(apphooks::kRemoveItemsBeforeSceneDeletion, apphooks::PlainHook([&] { ++removed; }));
+    homeHooks()._removeItemsBeforeSceneDeletion = [&] { ++removed; };
     screens->gotoScreen("scene1");
     entries.clear();
     switchAccountWithNewId();

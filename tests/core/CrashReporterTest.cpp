@@ -193,7 +193,7 @@ TEST_F(CrashReporterTest, AFailedPostIsReportedOnce) {
         SCOPED_TRACE(n);
         transport->clearRules();
         transport->on(G.LOGGING_ERROR_POST, c.reply);
-        analytics->log().clear();
+        analytics.log().clear();
         handleSystemErrors("distinct " + std::to_string(n++), std::nullopt);
         loop.advance(20);
         std::vector<std::string> descriptions;

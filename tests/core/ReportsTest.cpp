@@ -231,7 +231,7 @@ TEST_F(Reports, AndroidOpensTheSystemBrowserWithoutLoggingTheAddress) {
     loop.advance(1000);
     std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
 
-    auto opened = native->urls().log().calls("openURL");
+    auto opened = native.urls().log().calls("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["url"], reportProblemAddress("scene1", std::string("42")));
     EXPECT_EQ(events(), std::vector<std::string>{"User/android bug report request"});
@@ -259,8 +259,8 @@ TEST_F(Reports, ElsewhereOpensTheHtmlPageScreenFresh) {
                                                 {"fullName", "Tavrin Support"}}));
     EXPECT_EQ(builds["scene8-webview"], 2);  // the earlier instance was discarded
     EXPECT_EQ(G.SCREEN_STACK->list(), std::vector<std::string>{"scene9-settings"});
-    EXPECT_FALSE(native->alerts().showing());
-    EXPECT_TRUE(native->urls().log().calls("openURL").empty());
+    EXPECT_FALSE(native.alerts().showing());
+    EXPECT_TRUE(native.urls().log().calls("openURL").empty());
     EXPECT_TRUE(events().empty());
 }
 
@@ -268,15 +268,15 @@ TEST_F(Reports, LandscapeTipDoesNotHoldUpThePage) {
     useDevice("ipad-air");
     dev->setOrientation(tav::device::Orientation::LandscapeRight);
     reportProblem(std::string("scene1"));
-    ASSERT_TRUE(native->alerts().showing());
-    const auto* a = native->alerts().current();
+    ASSERT_TRUE(native.alerts().showing());
+    const auto* a = native.alerts().current();
     EXPECT_EQ(a->title, "A quick tip...");
     EXPECT_EQ(a->message, "Please rotate your device to portrait orientation to leave us feedback.");
     EXPECT_EQ(a->buttons, std::vector<std::string>{"Got it"});
     loop.advance(1000);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "scene8-webview");
-    EXPECT_TRUE(native->alerts().answer(1));
+    EXPECT_TRUE(native.alerts().answer(1));
     EXPECT_EQ(opened.size(), 1u);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Reports, MissingScreenNameIsReportedToTheUser) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Unable to report problem");
     EXPECT_EQ(messages[0].seconds, 2.5);
-    EXPECT_TRUE(native->urls().log().calls("openURL").empty());
+    EXPECT_TRUE(native.urls().log().calls("openURL").empty());
     EXPECT_TRUE(opened.empty());
 }
 
@@ -342,12 +342,12 @@ TEST_F(Reports, AndroidMailCarriesAContentSizedCapture) {
     EXPECT_EQ(be32(16), 360u);  // content points, not the 1080 device pixels
     EXPECT_EQ(be32(20), 640u);
 
-    auto saved = native->popups().log().calls("saveToPhotoLibrary");
+    auto saved = native.popups().log().calls("saveToPhotoLibrary");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["path"], *path);
     EXPECT_EQ(saved[0]["ok"], true);
 
-    nlohmann::json mail = native->popups().openPopup();
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     const auto& o = mail["options"];
     EXPECT_EQ(o["to"], nlohmann::json::array({settings::get(settings::kSupportAddress)}));
@@ -363,8 +363,8 @@ TEST_F(Reports, MailElsewhereHasNoAttachment) {
     useDevice("iphone6");
     submitBugReport(std::string("scene1"));
     EXPECT_FALSE(fs->exists(tav::fs::Dir::Caches, "bugreport.png"));
-    EXPECT_TRUE(native->popups().log().calls("saveToPhotoLibrary").empty());
-    nlohmann::json mail = native->popups().openPopup();
+    EXPECT_TRUE(native.popups().log().calls("saveToPhotoLibrary").empty());
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     EXPECT_FALSE(mail["options"].contains("attachment"));
     EXPECT_EQ(events(), std::vector<std::string>{"User/bug report submitted"});
@@ -374,7 +374,7 @@ TEST_F(Reports, AndroidMailWithoutAStageStillOpens) {
     tav::Stage::setCurrent(nullptr);
     submitBugReport(std::string("scene1"));
     EXPECT_EQ(errors(), std::vector<std::string>{"bug report capture failed"});
-    nlohmann::json mail = native->popups().openPopup();
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     EXPECT_FALSE(mail["options"].contains("attachment"));
     tav::Stage::setCurrent(stage.get());

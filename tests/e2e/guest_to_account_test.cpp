@@ -11,7 +11,7 @@
 #include "core/Database.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/FileUtil.h"
 #include "core/PlatformDevice.h"
 #include "core/Preferences.h"
@@ -73,14 +73,12 @@ protected:
         setDefaultVariablesWhenSwitchingUsers("boot");
         guestLocalStorageMasterController("load");
         ASSERT_TRUE(initializeSQL());
-        apphooks::clear();
-        apphooks::registerHook(apphooks::kRedrawRecommendedDecrement,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++countdowns; }));
-        apphooks::registerHook(apphooks::kRedrawRecommendedImplicit,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++implicit; }));
+        homeHooks() = {};
+        homeHooks()._redrawRecommendedDecrement = [this](const std::string&, double) { ++countdowns; };
+        homeHooks()._redrawRecommendedImplicit = [this](const std::string&, double) { ++implicit; };
     }
     void TearDown() override {
-        apphooks::clear();
+        homeHooks() = {};
         closeSQL();
         hooks() = PlatformHooks{};
         runtime.reset();
