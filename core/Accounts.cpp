@@ -51,8 +51,7 @@ void sendGuestTopics(const std::string& userId) {
     for (std::size_t i = 0; i < topics.size(); ++i) {
         std::string topic = topics[i];
         later(750.0 * static_cast<double>(i + 1), [topic] {
-            if (syncSeams().precacheTopic) syncSeams().precacheTopic(topic);
-            else precacheTopic(topic);
+            precacheTopic(topic);
         });
     }
     if (topics.empty()) return;
@@ -303,7 +302,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
                            const std::optional<std::string>& analyticsId) {
     if (!userId || userId->empty()) return false;
     // Nothing of the old account may land in the fresh directories.
-    if (auto* http = backend()) http->cancelAll();
+    if (auto* http = tav::net::Http::current()) http->cancelAll();
     closeSQL();
     removeJournalFiles();
     expungeLocalCache(Dir::Documents, 0);
@@ -369,8 +368,7 @@ void switchAccountWithNewId() {
         screens->gotoScreen("scene1", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                             tav::screens::Params(Json{{"mode", "embark"}}));
     }
-    if (syncSeams().messageBar) syncSeams().messageBar("Using loaded Tavrin News account", 2.5);
-    else displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
+    displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
 }
 
 } // namespace tavrin

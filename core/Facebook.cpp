@@ -119,7 +119,7 @@ tav::ImagePtr drawFacebookPhoto(const tav::ImagePtr&, const std::optional<double
     const std::string file = id + ".png";
     if (files::exists(Dir::Documents, file)) return drawPicture(file, *x, *y, parent, centre, scale);
 
-    auto* http = backend();
+    auto* http = tav::net::Http::current();
     if (!http) return nullptr;
     std::weak_ptr<tav::Node> weakParent = parent->shared_from_this();
     tav::net::RequestParams params;

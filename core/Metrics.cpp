@@ -60,7 +60,7 @@ void recordMetric(const std::optional<std::string>& name, std::optional<double> 
         return;
     }
     if (deviceInfo().simulator) return;
-    auto* http = backend();
+    auto* http = tav::net::Http::current();
     if (!http) return;
     std::string url = G.BACKEND_REQUEST_RECORD_METRIC + "mid=" + tav::text::percentEncode(std::to_string(*id)) +
                       "&value=" + tav::text::percentEncode(tav::text::formatNumber(*value));

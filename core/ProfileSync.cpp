@@ -65,15 +65,7 @@ void refreshTick() {
 
 } // namespace
 
-SyncSeams& syncSeams() {
-    static SyncSeams seams;
-    return seams;
-}
-
-std::string userLocationQuerySuffix() {
-    if (syncSeams().locationSuffix) return syncSeams().locationSuffix();
-    return userLocationStringToAppend();
-}
+std::string userLocationQuerySuffix() { return userLocationStringToAppend(); }
 
 tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& userId, bool force) {
     if (!userId || userId->empty()) return 0;
@@ -108,10 +100,7 @@ bool loadStoredUserProfile(bool fromDownload) {
         std::vector<std::string> proposed;
         for (auto& s : *it)
             if (s.is_string()) proposed.push_back(s.get<std::string>());
-        if (!proposed.empty()) {
-            if (syncSeams().updateProposed) syncSeams().updateProposed(proposed);
-            else tavrinutils::updateProposed(Json(proposed));
-        }
+        if (!proposed.empty()) tavrinutils::updateProposed(Json(proposed));
     }
     auto after = subjectsOf(G.USER_PROFILE);
     bool changed = !(before && after && *before == *after);

@@ -60,18 +60,6 @@ bool loadCachedTimeline();
 // profile download 7 s later and a timeline download 10.5 s later.
 void startPeriodicProfileRefresh();
 
-// What profile sync and the account controller need of the topic,
-// location and message-bar modules. Empty members call those modules
-// (updateProposed, userLocationStringToAppend, precacheTopic,
-// displaySnackboxAlert); tests set fakes.
-struct SyncSeams {
-    std::function<void(const std::vector<std::string>& topics)> updateProposed;
-    std::function<std::string()> locationSuffix;
-    std::function<void(const std::string& topic)> precacheTopic;
-    std::function<void(const std::string& text, double seconds)> messageBar;
-};
-SyncSeams& syncSeams();
-
 // The user-location suffix of profile and timeline queries.
 std::string userLocationQuerySuffix();
 

@@ -30,14 +30,8 @@ namespace {
 
 constexpr std::size_t kSaltLength = 18;
 
-MessageBarFn& messageBar() {
-    static MessageBarFn fn;
-    return fn;
-}
-
-void showMessage(const std::string& text, double seconds, tav::NodePtr control) {
-    if (messageBar()) messageBar()(text, seconds, std::move(control));
-    else displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
+void showMessage(const std::string& text, double seconds, const tav::NodePtr& control) {
+    displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
 }
 
 // What the reports tell of the device. Platform values that are not
@@ -93,8 +87,6 @@ bool locationRequested() {
 bool hashableUser() { return !G.USER_NAME.empty() && G.USER_LOGGED_IN != "guest"; }
 
 } // namespace
-
-void setReportMessageBar(MessageBarFn fn) { messageBar() = std::move(fn); }
 
 std::string userNameHash() {
     if (!hashableUser()) {

@@ -19,6 +19,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Http.h"
 #include "platform/screens/ScreenManager.h"
+#include "platform/text/Encoding.h"
 
 #include <memory>
 #include <string>
@@ -67,16 +68,11 @@ protected:
         homeHooks()._redrawRecommendedImplicit = record("_redrawRecommendedImplicit");
         homeHooks()._redrawRecommendedCallback = record("_redrawRecommendedCallback");
         homeHooks()._redrawRecommendedDecrement = record("_redrawRecommendedDecrement");
-        syncSeams() = SyncSeams{};
-        syncSeams().precacheTopic = [this](const std::string& t) { precached.push_back({t, loop.now()}); };
-        syncSeams().updateProposed = [this](const std::vector<std::string>& t) { proposed.push_back(t); };
-        syncSeams().messageBar = [this](const std::string& t, double s) { messages.push_back({t, s}); };
         G.USER_LOGGED_IN = "guest";
         G.USER_NAME.clear();
         G.NUM_ARTICLES_READ = 0;
     }
     void TearDown() override {
-        syncSeams() = SyncSeams{};
         homeHooks() = {};
         closeSQL();
         CoreFixture::TearDown();
@@ -110,16 +106,18 @@ protected:
         std::string topic;
         double atMs;
     };
-    struct Message {
-        std::string text;
-        double seconds;
-    };
+    // The topic downloads sent so far (the topic as requested, and when).
+    std::vector<Precache> precached() const {
+        std::vector<Precache> out;
+        for (const auto* r : transport->matching(G.BACKEND_REQUEST_TOPIC)) {
+            std::string rest = r->url.substr(G.BACKEND_REQUEST_TOPIC.size());
+            out.push_back({tav::text::percentDecode(rest.substr(0, rest.find('&'))), r->atMs});
+        }
+        return out;
+    }
 
     std::vector<ScreenEntry> entries;
     std::vector<HookCall> hookCalls;
-    std::vector<Precache> precached;
-    std::vector<std::vector<std::string>> proposed;
-    std::vector<Message> messages;
 };
 
 } // namespace tavrin::test

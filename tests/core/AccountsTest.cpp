@@ -161,6 +161,7 @@ TEST_F(AccountsTest, CreationSendsTopicsUploadsTheLogAndChecksForRecommendations
     EXPECT_THAT(events(), testing::Contains("System/implicit user account created"));
 
     loop.advance(1600);
+    auto precached = this->precached();
     ASSERT_EQ(precached.size(), 2u);
     EXPECT_EQ(precached[0].topic, "science");
     EXPECT_DOUBLE_EQ(precached[0].atMs, t0 + 750);
@@ -427,15 +428,12 @@ TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].screen, "scene1");
     EXPECT_EQ(entries[0].params, (Json{{"mode", "embark"}}));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Using loaded Tavrin News account");
-    EXPECT_EQ(messages[0].seconds, 2.5);
+    EXPECT_EQ(test::messageBarText(), "Using loaded Tavrin News account");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2.5 - 0.4, 1e-9) << "shown for 2.5 s, 400 ms of which have passed";
 }
 
-// Fakes stand in for the seams everywhere else; left empty, as in the
-// running app, they reach the topic, proposed-topic and message-bar modules.
-TEST_F(AccountsTest, EmptySyncSeamsReachTheRealModules) {
-    syncSeams() = SyncSeams{};
+// Sync reaches the topic, proposed-topic and message-bar modules themselves.
+TEST_F(AccountsTest, SyncReachesTheTopicProposedAndMessageBarModules) {
     transport->on(G.BACKEND_REQUEST_STRING + "/subjects/add", FakeReply::ok("{}"));
     transport->on(G.BACKEND_REQUEST_STRING + "/stream", FakeReply::never());
     becomePending();
@@ -450,7 +448,6 @@ TEST_F(AccountsTest, EmptySyncSeamsReachTheRealModules) {
 
     switchAccountWithNewId();
     ASSERT_NE(snackboxText(), nullptr);
-    EXPECT_TRUE(messages.empty());
 }
 
 // --- the article-view bookkeeping ---------------------------------------------

@@ -283,9 +283,8 @@ TEST_F(Reports, LandscapeTipDoesNotHoldUpThePage) {
 TEST_F(Reports, MissingScreenNameIsReportedToTheUser) {
     reportProblem(std::nullopt);
     EXPECT_EQ(errors(), std::vector<std::string>{"missing reportProblem target params"});
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to report problem");
-    EXPECT_EQ(messages[0].seconds, 2.5);
+    EXPECT_EQ(test::messageBarText(), "Unable to report problem");
+    EXPECT_DOUBLE_EQ(test::messageBarSeconds(loop), 2.5);
     EXPECT_TRUE(native.urls().log().calls("openURL").empty());
     EXPECT_TRUE(opened.empty());
 }
@@ -323,10 +322,9 @@ TEST_F(Reports, AndroidMailCarriesAContentSizedCapture) {
     auto fab = tav::Rect::create(stage->screens(), 280, 560, 56, 56);
     submitBugReport(std::string("scene3-search"), std::nullopt, fab);
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Preparing bug report");
-    EXPECT_EQ(messages[0].seconds, 2.5);
-    EXPECT_EQ(messages[0].control, fab);
+    EXPECT_EQ(test::messageBarText(), "Preparing bug report");
+    EXPECT_DOUBLE_EQ(test::messageBarSeconds(loop), 2.5);
+    EXPECT_EQ(liftableFor(fab)->isAnimating, false) << "the bar's end step settles the control it was given";
 
     auto path = fs->path(tav::fs::Dir::Caches, "bugreport.png");
     ASSERT_TRUE(path);
@@ -384,8 +382,7 @@ TEST_F(Reports, AndroidMailWithoutAStageStillOpens) {
 
 namespace {
 
-TEST_F(Reports, MessagesGoToTheAppsMessageBarByDefault) {
-    tavrinutils::setReportMessageBar(nullptr);
+TEST_F(Reports, MessagesGoToTheAppsMessageBar) {
     reportProblem(std::nullopt);
     ASSERT_TRUE(snackboxBar());
     auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());

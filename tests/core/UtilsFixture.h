@@ -34,12 +34,6 @@ struct Opened {
     nlohmann::json params;
 };
 
-struct MessageLine {
-    std::string text;
-    double seconds;
-    tav::NodePtr control;
-};
-
 // Records every entry into it (first and later shows alike) and counts its
 // builds.
 class RecorderScreen : public tav::screens::Screen {
@@ -57,8 +51,6 @@ class UtilsFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        tavrinutils::setReportMessageBar(
-            [this](const std::string& t, double s, tav::NodePtr c) { messages.push_back({t, s, std::move(c)}); });
         for (const char* name : {"scene1", "scene9-settings", "scene8-webview", "scene13-physics-subject-selection",
                                  "scene24-facebook-save"})
             screens->registerScreen(name, [this] { return std::make_shared<RecorderScreen>(&opened, &builds); });
@@ -67,7 +59,6 @@ protected:
         opened.clear();
     }
     void TearDown() override {
-        tavrinutils::setReportMessageBar(nullptr);
         tav::device::Device::setCurrent(&rt->device());
         CoreFixture::TearDown();
     }
@@ -96,7 +87,6 @@ protected:
     std::unique_ptr<tav::device::Device> dev;
     std::vector<Opened> opened;
     std::map<std::string, int> builds;
-    std::vector<MessageLine> messages;
 };
 
 } // namespace tavrin::test
