@@ -1,5 +1,6 @@
 #include "core/Accounts.h"
 
+#include "core/DeviceFacts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -207,7 +208,7 @@ void removeJournalFiles() {
 
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     std::string local;
     if (d.deviceName == "unknown") {
         if (!d.platformName.empty()) local += cleanString(d.platformName + "-", std::string("platform-"));
@@ -220,14 +221,14 @@ std::string deviceAccountEmail() {
         local += cleanString(d.model + "-", std::string("model-"));
         if (!d.architecture.empty()) local += cleanString(d.architecture + "-", std::string("arch-"));
     }
-    if (!d.osVersion.empty()) local += cleanString(d.osVersion + "-", std::string("version-"));
+    if (!d.platformVersion.empty()) local += cleanString(d.platformVersion + "-", std::string("version-"));
     local += "v" + percentEncode(formatNumber(G.APP_VERSION));
     if (!G.APP_RELEASE_VERSION.empty()) local += "-rel" + percentEncode(G.APP_RELEASE_VERSION);
     return local + "@" + formatNumber(std::floor(nowSeconds())) + "." + settings::get(settings::kMailDomain);
 }
 
 tav::net::FormFields deviceAccountForm() {
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     tav::net::FormFields f;
     auto add = [&f](const char* name, const std::string& value) {
         if (!value.empty()) f.emplace_back(name, value);
@@ -235,7 +236,7 @@ tav::net::FormFields deviceAccountForm() {
     add("email", deviceAccountEmail());
     add("sk", settings::get(settings::kDeviceAccountKey));
     add("os", G.DEVICE_TYPE);
-    add("version", d.osVersion);
+    add("version", d.platformVersion);
     add("model", d.model);
     add("cpu", d.architecture);
     add("build", formatNumber(G.APP_VERSION));

@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -90,7 +91,7 @@ void setGlobalConstants() {
 #undef TAVRIN_CONSTANT
     G.NAV_BAR_EXTENDED_OFFSET = G.NAV_BAR_OFFSET + 50;
     // A quarter of the content width as the platform reports it at start.
-    G.SWIPE_LEFT_RIGHT_TRIGGER = 0.25 * deviceInfo().contentWidth;
+    G.SWIPE_LEFT_RIGHT_TRIGGER = 0.25 * deviceFacts().contentWidth;
 
     G.CAPITALIZE_THESE_STRINGS = {
         "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",

@@ -1,5 +1,6 @@
 #include "core/CrashReporter.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -64,7 +65,7 @@ std::string errorTypeForMessage(const std::optional<std::string>& message) {
 }
 
 tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::string& stackTrace) {
-    const PlatformFacts f = platformFacts();
+    const DeviceFacts f = deviceFacts();
     const bool ios = f.platformName == "iPhone OS";
     const bool android = f.platformName == "Android";
     tav::net::FormFields r;
@@ -90,11 +91,11 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
     if (!G.CRASH_COUNTER.empty()) r.emplace_back("crash_counter", G.CRASH_COUNTER);
     if (!G.DEVICE_TYPE.empty()) r.emplace_back("device_type", G.DEVICE_TYPE);
     if (ios && !G.DEVICE_SUBTYPE.empty()) r.emplace_back("device_subtype", G.DEVICE_SUBTYPE);
-    if (ios && !f.deviceName.empty()) r.emplace_back("device_name", f.deviceName);
+    if (ios && f.deviceName != "unknown") r.emplace_back("device_name", f.deviceName);
     if (!f.architecture.empty()) r.emplace_back("cpu", f.architecture);
     if (!G.EMBARK_PROCESS_COMPLETE.empty()) r.emplace_back("embark_complete", G.EMBARK_PROCESS_COMPLETE);
     r.emplace_back("error_type", errorType);
-    if (android && f.dpi > 0) r.emplace_back("dpi", tav::text::formatNumber(f.dpi));
+    if (android && f.density > 0) r.emplace_back("dpi", tav::text::formatNumber(f.density));
     if (android && f.widthInches > 0) r.emplace_back("width", tav::text::formatNumber(f.widthInches));
     if (android && f.heightInches > 0) r.emplace_back("height", tav::text::formatNumber(f.heightInches));
     return r;

@@ -1,10 +1,15 @@
 #include "core/Device.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
+#include "core/SceneNames.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/display/Shapes.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/native/Native.h"
 #include "platform/display/Stage.h"
 
 #include <cmath>
@@ -35,7 +40,7 @@ const std::map<std::string, Model>& iosModels() {
 }
 
 // Portrait pixel sizes whatever the orientation at start.
-void portraitPixels(const DeviceInfo& d, double& w, double& h) {
+void portraitPixels(const DeviceFacts& d, double& w, double& h) {
     w = std::min(d.pixelWidth, d.pixelHeight);
     h = std::max(d.pixelWidth, d.pixelHeight);
 }
@@ -55,7 +60,7 @@ void colourBand(double r, double g, double b) {
 } // namespace
 
 void detectDevice() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     double pw, ph;
     portraitPixels(d, pw, ph);
     if (d.platformName == "Mac OS X") G.DEVICE_TYPE = "os x";
@@ -94,7 +99,7 @@ void detectDevice() {
 }
 
 void setDefaultVariablesOnBoot() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     auto v = getPreference("force_text_only");
     G.FORCE_TEXT_ONLY = v.value_or("graphics enabled");
     if (!v) savePreference("force_text_only", "graphics enabled");
@@ -118,7 +123,7 @@ double fontSizeAdjustForDevice(double size, bool allowLarger) {
 namespace tavrinutils {
 
 std::string getDeviceType() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     if (G.DEVICE_TYPE == "os x" && !d.simulator) return "large tablet";
     if (G.DEVICE_TYPE == "ios" && !d.model.empty()) {
         if (d.model.find("iPad") != std::string::npos) {
@@ -142,8 +147,8 @@ std::string getDeviceType() {
 void setStatusBarColor(const std::string& mode) {
     auto* stage = tav::Stage::current();
     if (mode == "boot") {
-        if (hooks().statusBarTranslucent) hooks().statusBarTranslucent();
-        double h = deviceInfo().statusBarHeight;
+        if (auto* native = tav::native::Native::current()) native->statusBar().setStyle("translucent");
+        double h = deviceFacts().statusBarHeight;
         if (h > 0) {
             G.STATUS_BAR_OFFSET = std::ceil(h);
             // One band for the whole process: a second "boot" resizes it.
@@ -157,7 +162,7 @@ void setStatusBarColor(const std::string& mode) {
             }
         }
     } else if (mode == "orientation change") {
-        G.STATUS_BAR_OFFSET = std::ceil(deviceInfo().statusBarHeight);
+        G.STATUS_BAR_OFFSET = std::ceil(deviceFacts().statusBarHeight);
         auto band = g_band.lock();
         if (band && !band->removed()) {
             band->setSize(stage ? stage->contentWidth() : band->width(), G.STATUS_BAR_OFFSET);
@@ -180,11 +185,19 @@ void setStatusBarColor(const std::string& mode) {
 void playSound(const std::string& fileName) {
     if (fileName != "notify.wav" && fileName != "woosh.wav" && fileName != "error.wav") return;
     if (G.SOUND_EFFECTS_ENABLED != "enabled") return;
-    if (hooks().playSound) hooks().playSound("sounds/" + fileName, 0.1);
+    auto* audio = tav::audio::Audio::current();
+    auto* files = tav::fs::FileSystem::current();
+    if (!audio || !files) return;
+    auto path = files->path(tav::fs::Dir::Resources, "sounds/" + fileName);
+    if (!path) return;
+    if (auto sound = audio->load(*path)) {
+        audio->setVolume(0.1);
+        audio->play(sound);
+    }
 }
 
 bool isLandscapeOrientation() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     bool landscape = d.orientation == "landscapeLeft" || d.orientation == "landscapeRight";
     if (G.DEVICE_TYPE == "android") return landscape;
     return landscape || d.contentWidth > d.contentHeight;
@@ -193,7 +206,7 @@ bool isLandscapeOrientation() {
 void updateOrientationTime() { g_orientationAt = ++g_seq; }
 
 bool updateRenderedTime() {
-    std::string name = hooks().currentScreen ? hooks().currentScreen() : "";
+    std::string name = currentScreenName();
     if (name.empty()) return false;
     g_renderedAt[name] = ++g_seq;
     return true;
@@ -217,7 +230,7 @@ bool answer(const std::string& name, bool record) {
 } // namespace
 
 bool requiresRerendering(const std::optional<std::string>& screenName) {
-    std::string name = screenName.value_or(hooks().currentScreen ? hooks().currentScreen() : "");
+    std::string name = screenName.value_or(currentScreenName());
     if (name.empty()) return false;
     return answer(name, true);
 }

@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/BootAnimation.h"
 #include "core/Constants.h"
@@ -70,7 +71,7 @@ std::string launchSummaryUrl() {
     using tav::text::percentEncode;
     std::string url = G.BACKEND_REQUEST_SUMMARY + percentEncode(G.USER_NAME) + "&type=launch&build=" +
                       percentEncode(tav::text::formatNumber(G.APP_VERSION));
-    const PlatformFacts f = platformFacts();
+    const DeviceFacts f = deviceFacts();
     auto add = [&](const char* key, const std::string& value) {
         if (!value.empty()) url += std::string("&") + key + "=" + percentEncode(value);
     };

@@ -1,5 +1,6 @@
 #include "core/Metrics.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/Globals.h"
@@ -59,7 +60,7 @@ void recordMetric(const std::optional<std::string>& name, std::optional<double> 
         analyticsError("invalid metric id", false);
         return;
     }
-    if (deviceInfo().simulator) return;
+    if (deviceFacts().simulator) return;
     auto* http = tav::net::Http::current();
     if (!http) return;
     std::string url = G.BACKEND_REQUEST_RECORD_METRIC + "mid=" + tav::text::percentEncode(std::to_string(*id)) +

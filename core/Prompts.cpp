@@ -1,5 +1,6 @@
 #include "core/Prompts.h"
 
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -24,12 +25,6 @@ const char* kAccountMessage7 =
 const char* kAccountMessage23 =
     "Creating an account lets you use Tavrin News with multiple devices and restore your profile if you lose your "
     "device. It's strongly encouraged!";
-
-std::string currentScreenName() {
-    if (hooks().currentScreen) return hooks().currentScreen();
-    if (auto* sm = tav::screens::ScreenManager::current()) return sm->currentScreen();
-    return "";
-}
 
 tav::native::Alerts* alerts() {
     auto* n = tav::native::Native::current();

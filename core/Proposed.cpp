@@ -58,7 +58,7 @@ bool showProposed(const std::string& mode, bool warn, const std::optional<std::s
     savePreference("last_shown_time", nowSeconds());
 
     auto* screens = tav::screens::ScreenManager::current();
-    std::string current = screens ? screens->currentScreen() : (hooks().currentScreen ? hooks().currentScreen() : "");
+    std::string current = screens ? screens->currentScreen() : std::string();
     if (!current.empty() && G.SCREEN_STACK) G.SCREEN_STACK->push(current);
     if (!screens) return false;
 

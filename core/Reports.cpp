@@ -1,5 +1,6 @@
 #include "core/Reports.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -32,44 +33,6 @@ constexpr std::size_t kSaltLength = 18;
 
 void showMessage(const std::string& text, double seconds, const tav::NodePtr& control) {
     displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
-}
-
-// What the reports tell of the device. Platform values that are not
-// reported are empty (or nothing) and leave their key or part out.
-struct DeviceFacts {
-    std::string model, platformName, platformVersion, build, architecture;
-    double contentWidth = 0, contentHeight = 0, pixelWidth = 0, pixelHeight = 0;
-    std::optional<double> textureBytes;
-    double appBytes = 0;
-    bool connected = false, mobile = false;
-};
-
-DeviceFacts deviceFacts() {
-    DeviceFacts f;
-    const DeviceInfo d = deviceInfo();
-    f.model = d.model;
-    f.platformName = d.platformName;
-    f.platformVersion = d.osVersion;
-    f.architecture = d.hardwareId;
-    f.contentWidth = d.contentWidth;
-    f.contentHeight = d.contentHeight;
-    f.pixelWidth = d.pixelWidth;
-    f.pixelHeight = d.pixelHeight;
-    if (auto* dev = tav::device::Device::current()) {
-        const auto& p = dev->profile();
-        if (!p.platformVersion.empty()) f.platformVersion = p.platformVersion;
-        f.build = p.build;
-        if (!p.architecture.empty()) f.architecture = p.architecture;
-        f.textureBytes = static_cast<double>(dev->textureMemoryBytes());
-        f.appBytes = dev->appMemoryKb() * 1024;
-        f.connected = dev->network().connected;
-        f.mobile = dev->network().mobile;
-    }
-    if (auto* status = tav::net::NetworkStatus::current()) {
-        f.connected = status->connected();
-        f.mobile = status->mobileData();
-    }
-    return f;
 }
 
 std::string size(double w, double h) { return tav::text::formatNumber(w) + "x" + tav::text::formatNumber(h); }
@@ -138,7 +101,7 @@ std::string reportProblemAddress(const std::string& screenName, const std::optio
     q.emplace_back("devicePixels", size(f.pixelWidth, f.pixelHeight));
     q.emplace_back("textureMemory",
                    f.textureBytes ? std::optional<std::string>(megabytes(*f.textureBytes) + "MB") : std::nullopt);
-    q.emplace_back("memoryUsed", megabytes(f.appBytes) + "MB");
+    q.emplace_back("memoryUsed", megabytes(f.appMemoryBytes.value_or(0)) + "MB");
     q.emplace_back("isRetina", G.IS_RETINA_DEVICE ? "yes" : "no");
     q.emplace_back("initialBoot", G.GUEST_INITIAL_STARTUP ? "yes" : "no");
     q.emplace_back("networkStatus",
@@ -207,7 +170,7 @@ std::string bugReportBody(const std::optional<std::string>& screenName, const st
     add(size(f.contentWidth, f.contentHeight));
     add(size(f.pixelWidth, f.pixelHeight));
     if (f.textureBytes) add(megabytes(*f.textureBytes) + " MB texture memory used");
-    add(megabytes(f.appBytes) + " MB RAM used");
+    add(megabytes(f.appMemoryBytes.value_or(0)) + " MB RAM used");
     add(facebookLinked() ? "facebook: yes" : "facebook: no");
     addSet(G.DEVICE_LOCATION_PERMITTED, "location: ");
     add(G.IS_RETINA_DEVICE ? "retina: yes" : "retina: no");

@@ -60,10 +60,11 @@ protected:
         device.deviceName = "Kitchen Phone";
         device.model = "Nexus 5";
         device.architecture = "armeabi-v7a";
-        device.osVersion = "6.0.1";
+        device.platformVersion = "6.0.1";
         device.density = 480;
         device.pixelWidth = 1080;
         device.pixelHeight = 1920;
+        applyDevice();
         G.DEVICE_TYPE = "android";
         G.USER_PROFILE = Json{{"subjects", {"science", "food & drink"}}};
     }
@@ -112,20 +113,23 @@ TEST_F(AccountsTest, FirstFourArticlesCountDownAndTheFifthCreatesTheDeviceAccoun
 
 TEST_F(AccountsTest, SyntheticAddressPiecesByPlatform) {
     // iOS with a subtype, no device name: platform piece, subtype piece.
-    device = DeviceInfo{};
+    device = tav::device::Profile{};
     device.platformName = "iPhone OS";
     device.deviceName = "unknown";
     device.model = "iPhone";
-    device.osVersion = "9.1";
+    device.platformVersion = "9.1";
+    applyDevice();
     G.DEVICE_TYPE = "ios";
     G.DEVICE_SUBTYPE = "iPhone 6 Plus";
     EXPECT_EQ(deviceAccountEmail(), "iphoneos-iphone6plus-91-v55-rel1.2@1767225600.devices.example");
     // Unusable characters are dropped; the dash of each piece stays.
     device.deviceName = "!!!";
+    applyDevice();
     G.DEVICE_TYPE = "os x";
     device.model = "???";
     device.architecture = "";
-    device.osVersion = "";
+    device.platformVersion = "";
+    applyDevice();
     EXPECT_EQ(deviceAccountEmail(), "--v55-rel1.2@1767225600.devices.example");
     auto form = deviceAccountForm();
     std::vector<std::string> names;

@@ -26,6 +26,7 @@ protected:
         test::CoreFixture::SetUp();
         transport->on("", tav::net::FakeReply::ok("{}"));
         device.model = "Pixel 5";
+        applyDevice();
         G.USER_LOGGED_IN = "user logged in";
         G.USER_NAME = "dev+1/ü";
     }

@@ -42,15 +42,32 @@ protected:
     void SetUp() override {
         resetGlobals();
         settings::reset();
-        hooks() = PlatformHooks{};
-        hooks().deviceInfo = [this] { return device; };
         tavrinutils::resetDisplayState();
         clearRecordedAnalyticsErrors();
         setGlobalConstants();
     }
     void TearDown() override {
-        hooks() = PlatformHooks{};
         resetGlobals();
+        tav::device::Device::setCurrent(&rt->device());
+    }
+
+    // Installs a device of the profile `device` (as the test edited it),
+    // turned to `orientation`, as the current one, with the runtime's
+    // network status following it.
+    tav::device::Device& applyDevice(const std::string& orientation = "portrait") {
+        ownDevice = std::make_unique<tav::device::Device>(device);
+        if (auto o = tav::device::parseOrientation(orientation)) ownDevice->setOrientation(*o);
+        tav::device::Device::setCurrent(ownDevice.get());
+        auto& status = rt->networkStatus();
+        ownDevice->setNetworkListener(
+            [&status](const tav::device::NetworkStatus& n) { status.set({n.connected, n.mobile}); });
+        status.set({ownDevice->network().connected, ownDevice->network().mobile});
+        return *ownDevice;
+    }
+    // The same for a built-in profile.
+    tav::device::Device& useProfile(const std::string& id) {
+        device = *tav::device::profile(id);
+        return applyDevice();
     }
     std::string docPath(const std::string& name) const { return (root / "documents" / name).string(); }
     std::string readDoc(const std::string& name) const {
@@ -63,7 +80,9 @@ protected:
 
     std::filesystem::path root;
     tav::fs::FileSystem* fs;
-    DeviceInfo device;
+    // The profile of the device the test runs on; edit it, then applyDevice().
+    tav::device::Profile device = rt->device().profile();
+    std::unique_ptr<tav::device::Device> ownDevice;
 };
 
 } // namespace tavrin::test

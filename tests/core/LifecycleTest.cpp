@@ -225,15 +225,16 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
 }
 
 TEST_F(LifecycleTest, ResizeRemeasuresTheStatusBarReportsTheOrientationAndDropsTheMessageBar) {
-    device.statusBarHeight = 24;
+    device.statusBarPortrait = 24;
+    applyDevice();
     tavrinutils::setStatusBarColor("boot");
-    device.orientation = "landscapeLeft";
-    device.statusBarHeight = 0;
+    device.statusBarLandscape = 0;
+    applyDevice("landscapeLeft");
     input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
     EXPECT_THAT(calls, ElementsAre("clearMessageBar"));
-    device.orientation = "portrait";
-    device.statusBarHeight = 24;
+    device.statusBarPortrait = 24;
+    applyDevice("portrait");
     input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 24);
     EXPECT_THAT(eventActions(), ElementsAre("Orientation/switch to landscape", "Orientation/switch to portrait"));

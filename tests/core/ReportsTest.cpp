@@ -199,13 +199,7 @@ TEST_F(Reports, UnsetValuesLeaveTheirKeysOut) {
     G.USER_PROFILE_SUBJECT_COUNT = "";
     G.DEVICE_SUBTYPE = "";
     G.APP_RELEASE_DATE = "";
-    tav::device::Device::setCurrent(nullptr);  // no memory or build reports
-    hooks().deviceInfo = [] {
-        DeviceInfo d;
-        d.model = "";
-        d.platformName = "";
-        return d;
-    };
+    tav::device::Device::setCurrent(nullptr);  // no platform, model, memory or build reports
     dev->setNetwork({false, false});
     Query q = parseQuery(reportProblemAddress("", std::nullopt));
     EXPECT_EQ(keys(q), (std::vector<std::string>{"username", "email", "appVersion", "appBuild", "deviceType",

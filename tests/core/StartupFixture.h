@@ -33,7 +33,16 @@ class StartupFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        // A Nexus 5 on Android 5.1 (2.25 x 4 inches at 480 dpi), on Wi-Fi.
+        device.platformVersion = "5.1";
+        device.build = "2015.2731";
         device.model = "Nexus 5";
+        device.architecture = "armeabi-v7a";
+        device.deviceName = "unknown";
+        device.density = 480;
+        device.pixelWidth = 1080, device.pixelHeight = 1920;
+        device.network = {true, false};
+        applyFacts();
         setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics.error(text, fatal); });
         homeHooks() = {};
         installFakes();
@@ -76,9 +85,15 @@ protected:
         };
         s.currentScreen = [this] { return shownScreen; };
         s.reclaimMemory = [note] { note("reclaimMemory"); };
-        s.platformFacts = [this] { return facts; };
         s.http = [this] { return http; };
         services() = s;
+    }
+
+    // Installs the edited profile, with memory in use as a running app has.
+    void applyFacts() {
+        auto& d = applyDevice();
+        d.setAppMemoryKb((3 * 1048576.0 + 4000) / 1024);
+        d.setTextureMemoryBytes(12582912);
     }
 
     // Hits of one kind ("event", "error", "timing") recorded by analytics.
@@ -103,19 +118,6 @@ protected:
         double at;
     };
 
-    PlatformFacts facts{.platformName = "Android",
-                        .platformVersion = "5.1",
-                        .build = "2015.2731",
-                        .model = "Nexus 5",
-                        .architecture = "armeabi-v7a",
-                        .deviceName = "",
-                        .dpi = 480,
-                        .widthInches = 2.25,
-                        .heightInches = 4,
-                        .appMemoryBytes = 3 * 1048576.0 + 4000,
-                        .textureBytes = 12582912,
-                        .connected = true,
-                        .mobile = false};
     std::vector<std::string> calls;
     std::vector<ScreenCall> gotos;
     std::vector<Snack> snacks;

@@ -162,9 +162,10 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
     setGlobalConstants();
     G.USER_NAME = "a b&c";
     G.DEVICE_TYPE = "ios";
-    facts.platformVersion.clear();
-    facts.model = "iPhone";
-    facts.architecture.clear();
+    device.platformVersion.clear();
+    device.model = "iPhone";
+    device.architecture.clear();
+    applyFacts();
     G.CRASH_COUNTER.clear();
     G.BOOT_COUNTER = "2";
     G.DEVICE_LOCATION_PERMITTED.clear();
@@ -387,7 +388,6 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    hooks() = PlatformHooks{};
     setAnalyticsErrorSink(nullptr);
     resetServices();
     settings::reset();

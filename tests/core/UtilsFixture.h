@@ -9,7 +9,6 @@
 #include "Recorded.h"
 
 #include "core/Backend.h"
-#include "core/PlatformDevice.h"
 #include "core/Reports.h"
 
 #include "platform/analytics/Analytics.h"
@@ -59,20 +58,13 @@ protected:
         opened.clear();
     }
     void TearDown() override {
-        tav::device::Device::setCurrent(&rt->device());
         CoreFixture::TearDown();
     }
 
     // Installs the device of a built-in profile and detects it.
     void useDevice(const std::string& profileId) {
-        dev = tav::device::Device::create(profileId);
-        ASSERT_TRUE(dev) << profileId;
-        tav::device::Device::setCurrent(dev.get());
-        // The network status follows this device, as the runtime's follows its own.
-        auto& status = rt->networkStatus();
-        dev->setNetworkListener([&status](const tav::device::NetworkStatus& n) { status.set({n.connected, n.mobile}); });
-        status.set({dev->network().connected, dev->network().mobile});
-        hooks().deviceInfo = [this] { return deviceInfoFrom(*dev); };
+        ASSERT_TRUE(tav::device::profile(profileId)) << profileId;
+        dev = &useProfile(profileId);
         detectDevice();
     }
 
@@ -84,7 +76,7 @@ protected:
         return analyticsErrorTexts();
     }
 
-    std::unique_ptr<tav::device::Device> dev;
+    tav::device::Device* dev = nullptr;
     std::vector<Opened> opened;
     std::map<std::string, int> builds;
 };

@@ -13,7 +13,6 @@
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
 #include "core/FileUtil.h"
-#include "core/PlatformDevice.h"
 #include "core/Preferences.h"
 #include "core/ProfileSync.h"
 #include "core/Records.h"
@@ -67,7 +66,6 @@ protected:
         settings::reset();
         settings::setOverride(settings::kBackendRoot, root);
         settings::setOverride(settings::kMailDomain, "devices.example");
-        hooks().deviceInfo = [this] { return deviceInfoFrom(runtime->device()); };
         setGlobalConstants();
         detectDevice();
         setDefaultVariablesWhenSwitchingUsers("boot");
@@ -80,7 +78,6 @@ protected:
     void TearDown() override {
         homeHooks() = {};
         closeSQL();
-        hooks() = PlatformHooks{};
         runtime.reset();
         settings::reset();
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");
