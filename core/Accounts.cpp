@@ -1,5 +1,7 @@
 #include "core/Accounts.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -40,7 +42,6 @@ void later(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
-bool isPending() { return G.USER_LOGGED_IN == "pending"; }
 
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;
@@ -94,7 +95,7 @@ void onAccountCreated(const tav::net::Completion& c) {
     // creation that already succeeded) must not overwrite it.
     if (!isGuest()) return;
     G.USER_NAME = *id;
-    G.USER_LOGGED_IN = "pending";
+    G.USER_LOGGED_IN = words::kPending;
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
     sendGuestTopics(G.USER_NAME);
@@ -215,7 +216,7 @@ std::string deviceAccountEmail() {
     } else {
         local += cleanString(d.deviceName + "-", std::string("device-"));
     }
-    if (G.DEVICE_TYPE == "ios" && !G.DEVICE_SUBTYPE.empty()) {
+    if (isIos() && !G.DEVICE_SUBTYPE.empty()) {
         local += cleanString(G.DEVICE_SUBTYPE + "-", std::string("model-"));
     } else if (!d.model.empty()) {
         local += cleanString(d.model + "-", std::string("model-"));
@@ -240,7 +241,7 @@ tav::net::FormFields deviceAccountForm() {
     add("model", d.model);
     add("cpu", d.architecture);
     add("build", formatNumber(G.APP_VERSION));
-    if (G.DEVICE_TYPE == "android" && d.density > 0) {
+    if (isAndroid() && d.density > 0) {
         add("dpi", formatNumber(d.density));
         add("width", formatNumber(d.pixelWidth / d.density));
         add("height", formatNumber(d.pixelHeight / d.density));
@@ -260,7 +261,7 @@ bool accountCreationMasterController(const std::string& mode) {
         checkForRecommended();
         later(60000, [] { accountCreationMasterController("check for recommended with repeat"); });
     } else if (mode == "confirm account created") {
-        G.USER_LOGGED_IN = "user logged in";
+        G.USER_LOGGED_IN = words::kUserLoggedIn;
         savePreference("user_logged_in", G.USER_LOGGED_IN);
         if (G.MAGIC_SLIDER_SETTING < 1) {
             G.MAGIC_SLIDER_SETTING = G.MAGIC_SLIDER_DEFAULT;
@@ -319,7 +320,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     loadThemeColors();
 
     G.USER_NAME = *userId;
-    G.USER_LOGGED_IN = "user logged in";
+    G.USER_LOGGED_IN = words::kUserLoggedIn;
     G.EMBARK_PROCESS_COMPLETE = "complete";
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
@@ -355,9 +356,9 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     }
 
     if (auto* screens = tav::screens::ScreenManager::current())
-        for (const char* name : {"scene2", "scene2a", "scene3-search", "scene4-add-subject-search", "scene8-webview",
-                                 "scene11-user-profile", "scene12-addsubjects", "scene15-map",
-                                 "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"})
+        for (const char* name : {scenes::kScene2, scenes::kScene2a, scenes::kScene3Search, scenes::kScene4AddSubjectSearch, scenes::kScene8Webview,
+                                 scenes::kScene11UserProfile, scenes::kScene12AddSubjects, scenes::kScene15Map,
+                                 scenes::kScene16SourceSubjects, scenes::kScene18Error, scenes::kScene24FacebookSave})
             screens->removeScreen(name);
     return true;
 }
@@ -365,8 +366,8 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
 void switchAccountWithNewId() {
     callHome(&HomeHooks::_removeItemsBeforeSceneDeletion);
     if (auto* screens = tav::screens::ScreenManager::current()) {
-        screens->removeScreen("scene1");
-        screens->gotoScreen("scene1", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
+        screens->removeScreen(scenes::kScene1);
+        screens->gotoScreen(scenes::kScene1, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                             tav::screens::Params(Json{{"mode", "embark"}}));
     }
     displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);

@@ -1,11 +1,11 @@
 #include "core/Backend.h"
 
+#include "core/StoredWords.h"
 #include "core/Globals.h"
 
 namespace tavrin {
 
 bool canSendAsUser() { return !isGuest() && !G.USER_NAME.empty(); }
-bool isGuest() { return G.USER_LOGGED_IN == "guest"; }
 
 tav::net::RequestId postForm(const std::string& url, const tav::net::FormFields& fields,
                              tav::net::Listener listener, double timeoutSeconds) {

@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 
+#include "core/StoredWords.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
@@ -194,8 +195,8 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         if (v && !v->empty()) {
             G.USER_LOGGED_IN = *v;
         } else {
-            G.USER_LOGGED_IN = "guest";
-            savePreference("user_logged_in", "guest");
+            G.USER_LOGGED_IN = words::kGuest;
+            savePreference("user_logged_in", words::kGuest);
             G.NEWS_VIEW_SELECTION = "Summary";
             G.GUEST_INITIAL_STARTUP = true;
         }
@@ -308,7 +309,7 @@ void loadThemeColors() {
     G.TAP_BOX_HIGHLIGHT_COLOR = {0.114, 0.914, 0.714};
     G.TROPHY_BOX_COLOR = {0.702, 0.898, 0.988};
     G.ALERT_COLOR = {0.957, 0.263, 0.211};
-    if (G.DEVICE_TYPE == "android") G.STATUS_BAR = {35 / 255.0, 180 / 255.0, 255 / 255.0};
+    if (isAndroid()) G.STATUS_BAR = {35 / 255.0, 180 / 255.0, 255 / 255.0};
     else G.STATUS_BAR = {2 / 255.0, 136 / 255.0, 209 / 255.0};
 }
 

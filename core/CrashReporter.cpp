@@ -1,5 +1,7 @@
 #include "core/CrashReporter.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
@@ -74,15 +76,15 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
     r.emplace_back("ram", mib(f.appMemoryBytes));
     r.emplace_back("texture", mib(f.textureBytes));
     const std::string& u = G.USER_LOGGED_IN;
-    r.emplace_back("user_logged", u == "guest" ? "1" : u == "pending" ? "2" : u == "user logged in" ? "3" : "4");
+    r.emplace_back("user_logged", u == words::kGuest ? "1" : u == words::kPending ? "2" : u == words::kUserLoggedIn ? "3" : "4");
     r.emplace_back("mobile_id", G.USER_NAME.empty() ? "mobile id unavailable" : G.USER_NAME);
     r.emplace_back("os", f.platformName);
     r.emplace_back("os_version", f.platformVersion);
     r.emplace_back("device_model", f.model);
     std::string scene = services().currentScreen ? services().currentScreen() : std::string();
     if (scene.empty()) scene = G.bootStage;
-    else if (scene == "scene1") scene = "main";
-    else if (scene == "scene2") scene = "article";
+    else if (scene == scenes::kScene1) scene = "main";
+    else if (scene == scenes::kScene2) scene = "article";
     r.emplace_back("scene", scene);
     r.emplace_back("tab", tav::text::formatNumber(G.ACTIVE_TAB));
     r.emplace_back("network_type", f.connected ? std::string("network available") + (f.mobile ? "/mobile" : "/WiFi")

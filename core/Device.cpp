@@ -1,5 +1,6 @@
 #include "core/Device.h"
 
+#include "core/StoredWords.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
@@ -63,13 +64,13 @@ void detectDevice() {
     const DeviceFacts d = deviceFacts();
     double pw, ph;
     portraitPixels(d, pw, ph);
-    if (d.platformName == "Mac OS X") G.DEVICE_TYPE = "os x";
-    else if (d.platformName == "Android") G.DEVICE_TYPE = "android";
-    else G.DEVICE_TYPE = "ios";
+    if (d.platformName == "Mac OS X") G.DEVICE_TYPE = words::kOsX;
+    else if (d.platformName == "Android") G.DEVICE_TYPE = words::kAndroid;
+    else G.DEVICE_TYPE = words::kIos;
 
-    if (G.DEVICE_TYPE == "os x") {
+    if (isOsX()) {
         G.IS_RETINA_DEVICE = pw > 1000 || ph > 1600;
-    } else if (G.DEVICE_TYPE == "android") {
+    } else if (isAndroid()) {
         G.DEVICE_SUBTYPE = d.model;
         G.IS_RETINA_DEVICE = pw > 1000 || ph > 1600;
         auto v = getPreference("open_links_in_browser");
@@ -115,8 +116,8 @@ void setDefaultVariablesOnBoot() {
 
 double fontSizeAdjustForDevice(double size, bool allowLarger) {
     if (G.DEVICE_IS_TABLET) size += 1.5;
-    if (allowLarger && G.USE_LARGER_FONTS == "larger") size += G.DEVICE_TYPE == "ios" ? 2 : 1.5;
-    else if (G.DEVICE_TYPE == "ios") size += 0.5;
+    if (allowLarger && G.USE_LARGER_FONTS == "larger") size += isIos() ? 2 : 1.5;
+    else if (isIos()) size += 0.5;
     return size;
 }
 
@@ -124,8 +125,8 @@ namespace tavrinutils {
 
 std::string getDeviceType() {
     const DeviceFacts d = deviceFacts();
-    if (G.DEVICE_TYPE == "os x" && !d.simulator) return "large tablet";
-    if (G.DEVICE_TYPE == "ios" && !d.model.empty()) {
+    if (isOsX() && !d.simulator) return "large tablet";
+    if (isIos() && !d.model.empty()) {
         if (d.model.find("iPad") != std::string::npos) {
             for (const char* small : {"iPad2,5", "iPad2,6", "iPad2,7", "iPad4,4", "iPad4,5", "iPad4,6", "iPad4,7",
                                       "iPad4,8", "iPad4,9"})
@@ -134,7 +135,7 @@ std::string getDeviceType() {
         }
         return "phone";
     }
-    if (G.DEVICE_TYPE == "android" && d.density > 0) {
+    if (isAndroid() && d.density > 0) {
         double pw, ph;
         portraitPixels(d, pw, ph);  // the shorter side is the width
         double w = pw / d.density, h = ph / d.density;
@@ -170,11 +171,11 @@ void setStatusBarColor(const std::string& mode) {
             setStatusBarColor("boot");
         }
     } else if (mode == "begin embark") {
-        if (G.DEVICE_TYPE == "ios") colourBand(69 / 255.0, 90 / 255.0, 100 / 255.0);
+        if (isIos()) colourBand(69 / 255.0, 90 / 255.0, 100 / 255.0);
         else colourBand(104 / 255.0, 125 / 255.0, 135 / 255.0);
     } else if (mode == "search") {
         if (G.DARK_THEME_ENABLED == "enabled") colourBand(0.3, 0.3, 0.3);
-        else if (G.DEVICE_TYPE == "ios") colourBand(0.89, 0.89, 0.89);
+        else if (isIos()) colourBand(0.89, 0.89, 0.89);
         else colourBand(1, 1, 1);
     } else if (mode == "end embark" || mode == "normal") {
         if (G.DARK_THEME_ENABLED == "enabled") colourBand(1 / 255.0, 87 / 255.0, 155 / 255.0);
@@ -199,7 +200,7 @@ void playSound(const std::string& fileName) {
 bool isLandscapeOrientation() {
     const DeviceFacts d = deviceFacts();
     bool landscape = d.orientation == "landscapeLeft" || d.orientation == "landscapeRight";
-    if (G.DEVICE_TYPE == "android") return landscape;
+    if (isAndroid()) return landscape;
     return landscape || d.contentWidth > d.contentHeight;
 }
 

@@ -1,5 +1,6 @@
 #include "core/Location.h"
 
+#include "core/StoredWords.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
@@ -25,8 +26,6 @@ constexpr double kAndroidWatchdogMs = 5000;
 constexpr double kNoPosition = -999;
 // A geocoding reply shorter than this cannot hold a place.
 constexpr std::size_t kMinGeocodeBytes = 20;
-
-bool isIos() { return G.DEVICE_TYPE == "ios"; }
 
 // The newest geocoding request; an older one that answers late is dropped,
 // so a place name always belongs to the last position.
@@ -82,7 +81,7 @@ void startService() {
     // Each start waits for its own answer, so a later start that hears
     // nothing is reported too.
     G.LOCATION_ANSWER_ARRIVED = false;
-    if (G.DEVICE_TYPE == "android")
+    if (isAndroid())
         if (auto* loop = tav::Loop::current())
             G.LOCATION_WATCHDOG_TIMER = loop->setTimer(kAndroidWatchdogMs, [] {
                 G.LOCATION_WATCHDOG_TIMER = 0;

@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/BootAnimation.h"
@@ -36,14 +38,14 @@ void showSplash() {
 void chooseFirstScreen() {
     auto& s = services();
     const bool onboarding = (G.EMBARK_PROCESS_COMPLETE.empty() || G.EMBARK_PROCESS_COMPLETE == "not complete") &&
-                            G.USER_LOGGED_IN != "user logged in";
+                            !isUserLoggedIn();
     if (onboarding) {
-        if (s.gotoScreen) s.gotoScreen("scene19-embark", "fade", 0, {});
+        if (s.gotoScreen) s.gotoScreen(scenes::kScene19Embark, "fade", 0, {});
     } else {
         if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
         tav::screens::Params params;
         params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
-        if (s.gotoScreen) s.gotoScreen("scene1", "fade", 0, params);
+        if (s.gotoScreen) s.gotoScreen(scenes::kScene1, "fade", 0, params);
     }
     // Only once the call returned: an error inside it leaves the recovery
     // to the watchdog.
@@ -140,7 +142,7 @@ void endBootAnimation() {
         analyticsError("recovering from boot error", true);
         tav::screens::Params params;
         params.set("mode", "embark");
-        if (auto& go = services().gotoScreen) go("scene1", "fade", 0, params);
+        if (auto& go = services().gotoScreen) go(scenes::kScene1, "fade", 0, params);
     });
 }
 
@@ -165,10 +167,10 @@ void run() {
     G.bootStage = "sql initialized";
     arm(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
     if (s.armPeriodicProfileRefresh) s.armPeriodicProfileRefresh();  // 15
-    if (G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
+    if (!isGuest() && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
         s.loadStoredUserProfile();
     G.bootStage = "user profile loaded";
-    if (G.USER_LOGGED_IN == "guest" && s.guestLocalStorageMasterController)  // 17
+    if (isGuest() && s.guestLocalStorageMasterController)  // 17
         s.guestLocalStorageMasterController("load");
     startAnalytics();                                    // 18
     tavrinutils::setStatusBarColor("boot");              // 19

@@ -1,5 +1,6 @@
 #include "core/Metrics.h"
 
+#include "core/StoredWords.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -39,8 +40,8 @@ bool isKnownMetric(const std::string& name) { return findRow(name) != nullptr; }
 std::optional<int> metricId(const std::string& name, const std::string& deviceType) {
     const MetricRow* r = findRow(name);
     if (!r) return std::nullopt;
-    if (deviceType == "ios") return r->ios;
-    if (deviceType == "android") return r->android;
+    if (deviceType == words::kIos) return r->ios;
+    if (deviceType == words::kAndroid) return r->android;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "core/Reports.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Device.h"
@@ -47,7 +49,7 @@ bool locationRequested() {
     return !G.DEVICE_LOCATION_REQUESTED.empty() && G.DEVICE_LOCATION_REQUESTED != "not requested";
 }
 
-bool hashableUser() { return !G.USER_NAME.empty() && G.USER_LOGGED_IN != "guest"; }
+bool hashableUser() { return !G.USER_NAME.empty() && !isGuest(); }
 
 } // namespace
 
@@ -125,7 +127,7 @@ void reportProblem(const std::optional<std::string>& screenName, const std::opti
         return;
     }
     const std::string url = reportProblemAddress(*screenName, storyId);
-    if (G.DEVICE_TYPE == "android") {
+    if (isAndroid()) {
         analyticsEvent("User", "android bug report request");
         if (auto* n = tav::native::Native::current()) n->urls().open(url);
         return;
@@ -138,10 +140,10 @@ void reportProblem(const std::optional<std::string>& screenName, const std::opti
     if (!G.SCREEN_STACK) G.SCREEN_STACK = Stack::Create();
     G.SCREEN_STACK->push(*screenName);
     if (auto* sm = tav::screens::ScreenManager::current()) {
-        sm->removeScreen("scene8-webview");
+        sm->removeScreen(scenes::kScene8Webview);
         tav::screens::Params params;
         params.set("webTarget", "remote").set("webUrl", url).set("shortName", "support").set("fullName", "Tavrin Support");
-        sm->gotoScreen("scene8-webview", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, params);
+        sm->gotoScreen(scenes::kScene8Webview, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, params);
     }
 }
 
@@ -191,7 +193,7 @@ void submitBugReport(const std::optional<std::string>& screenName, const std::op
                            {"body", bugReportBody(screenName, tabName)},
                            {"isBodyHtml", false}};
     auto* native = tav::native::Native::current();
-    if (G.DEVICE_TYPE == "android") {
+    if (isAndroid()) {
         // Captured at content points, not device pixels, to keep the mail small.
         auto* stage = tav::Stage::current();
         auto* files = tav::fs::FileSystem::current();
