@@ -21,9 +21,9 @@ CXX="${FUZZ_CXX:-clang++}"
 FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I"$ROOT")
 
 # Sources each target links (only what the code under test needs).
-COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp
+COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp core/DeviceFacts.cpp core/StoredWords.cpp
         core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
-COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp))
+COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp platform/device/*.cpp platform/net/Reachability.cpp platform/net/Transport.cpp))
 declare -A EXTRA=([records]="" [text]="")
 
 targets=("$@")

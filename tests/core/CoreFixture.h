@@ -5,6 +5,7 @@
 // the app's state reset before and after.
 
 #include "tests/support/RuntimeFixture.h"
+#include "tests/core/Recorded.h"
 
 #include "core/AppServices.h"
 #include "core/Constants.h"
@@ -43,7 +44,7 @@ protected:
         resetGlobals();
         settings::reset();
         tavrinutils::resetDisplayState();
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         setGlobalConstants();
     }
     void TearDown() override {

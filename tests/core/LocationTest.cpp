@@ -98,7 +98,7 @@ TEST_F(LocationTest, IosAsksForCoarseAccuracyAndReportsItsOwnErrorTexts) {
         SCOPED_TRACE(c.device);
         G.DEVICE_TYPE = c.device;
         locationErrors.clear();
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         savePreference("cached_location_lat", 12.34);
         start();
         EXPECT_EQ(location.accuracy(), c.accuracy);

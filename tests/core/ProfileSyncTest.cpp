@@ -74,7 +74,7 @@ TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory)
         SCOPED_TRACE(c.name);
         files::writeAtomic(Dir::Documents, kUserProfileFile, stored);
         G.USER_PROFILE = Json{{"subjects", {"science"}}};
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         transport->clearRules();
         transport->on("", c.reply);
         downloadUserJsonProfile(G.USER_NAME, true);
@@ -106,7 +106,7 @@ TEST_F(ProfileSyncTest, AReplyForAnotherUserIsIgnoredAndNeverStored) {
     loop.advance(1000);
     EXPECT_FALSE(files::exists(Dir::Documents, kUserProfileFile));
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", Json::array()}}));
-    EXPECT_TRUE(recordedAnalyticsErrors().empty());
+    EXPECT_TRUE(test::recordedAnalyticsErrors().empty());
 }
 
 TEST_F(ProfileSyncTest, ATimelineForAnotherUserIsIgnoredAndNeverStored) {

@@ -394,7 +394,6 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    setAnalyticsErrorSink(nullptr);
     resetServices();
     settings::reset();
     resetGlobals();
