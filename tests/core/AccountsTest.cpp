@@ -1,3 +1,4 @@
+#include "core/Proposed.h"
 #include "core/Accounts.h"
 
 #include "AccountsFixture.h"
@@ -448,7 +449,7 @@ TEST_F(AccountsTest, SyncReachesTheTopicProposedAndMessageBarModules) {
     files::writeAtomic(Dir::Documents, kUserProfileFile,
                        Json{{"subjects", {"science"}}, {"proposed_subjects", {"space"}}}.dump());
     ASSERT_TRUE(loadStoredUserProfile());
-    EXPECT_EQ(G.PROPOSED_PENDING, std::vector<std::string>{"space"});
+    EXPECT_EQ(tavrinutils::proposedPending(), std::vector<std::string>{"space"});
 
     switchAccountWithNewId();
     ASSERT_NE(snackboxText(), nullptr);

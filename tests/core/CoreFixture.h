@@ -7,6 +7,7 @@
 #include "tests/support/RuntimeFixture.h"
 #include "tests/core/Recorded.h"
 
+#include "core/AppState.h"
 #include "core/AppServices.h"
 #include "core/Constants.h"
 #include "core/Device.h"
@@ -41,14 +42,12 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
     void SetUp() override {
-        resetGlobals();
-        settings::reset();
-        tavrinutils::resetDisplayState();
+        resetAppState();
         test::clearRecordedAnalyticsErrors();
         setGlobalConstants();
     }
     void TearDown() override {
-        resetGlobals();
+        resetAppState();
         tav::device::Device::setCurrent(&rt->device());
     }
 

@@ -73,12 +73,9 @@ protected:
         applyFacts();
         for (const char* name : scenes::kAllScenes)
             screens->registerScreen(name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording); });
-        homeHooks() = {};
         installFakes();
     }
     void TearDown() override {
-        homeHooks() = {};
-        resetServices();
         tav::screens::ScreenManager::setCurrent(screens);
         CoreFixture::TearDown();
     }
