@@ -42,7 +42,9 @@ needed=$(for t in "${targets[@]}"; do objects_for "$t"; done | sort -u)
 echo "$needed" | xargs -P "$JOBS" -I{} sh -c '
     src="$1"; shift; out="$1"; shift; root="$1"; shift
     obj="$out/obj/$(echo "$src" | tr / _).o"
-    if [ ! -f "$obj" ] || [ "$root/$src" -nt "$obj" ]; then
+    # Headers change layouts too: any header newer than the object rebuilds it.
+    if [ ! -f "$obj" ] || [ "$root/$src" -nt "$obj" ] ||
+       [ -n "$(find "$root/core" "$root/platform" -name "*.h" -newer "$obj" -print -quit)" ]; then
         "$@" -fsanitize=fuzzer-no-link -c "$root/$src" -o "$obj"
     fi' _ {} "$OUT" "$ROOT" "$CXX" "${FLAGS[@]}"
 
