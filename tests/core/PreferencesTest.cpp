@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/AppState.h"
 #include "core/FileUtil.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -84,7 +85,7 @@ TEST_F(Prefs, FirstStartWritesDefaultsAndSecondStartCounts) {
     EXPECT_FALSE(std::filesystem::exists(docPath("user_name.pref")));
 
     savePreference("crash_counter", "3");
-    resetGlobals();
+    resetAppState();
     setGlobalConstants();
     setDefaultVariablesWhenSwitchingUsers("boot");
     EXPECT_FALSE(G.GUEST_INITIAL_STARTUP);
@@ -259,10 +260,11 @@ TEST_F(Prefs, FreshStartWritesExactlyTheDefaultedKeys) {
     };
     for (auto& p : platforms) {
         for (auto& name : files::list(Dir::Documents)) files::remove(Dir::Documents, name);
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         device.platformName = p.name;
-        device.readerSheet = p.readerSheet;
+        device.capabilities.readerSheet = p.readerSheet;
+        applyDevice();
         bootSequence();
 
         auto expected = kCommonDefaults;
@@ -362,10 +364,11 @@ TEST_F(Prefs, ThemeColours) {
         {"enabled", "Mac OS X", dark, dark},
     };
     for (auto& c : cases) {
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         savePreference("dark_theme_enabled", c.theme);
         device.platformName = c.platform;
+        applyDevice();
         bootSequence();
         EXPECT_EQ(G.PRIMARY_COLOR, c.primary) << c.theme << c.platform;
         EXPECT_EQ(G.STATUS_BAR, c.statusBar) << c.platform;
@@ -404,6 +407,7 @@ TEST_F(Prefs, GlobalConstants) {
     settings::setOverride(settings::kGeocodeHost, "https://geo.example.test");
     settings::setOverride(settings::kGeoBlacklistExtra, "1 Test Road, Ottawa, ON, Canada");
     device.contentWidth = 320;
+    applyDevice();
     // Values detection and measuring change later start over here.
     G.OVERLAY_POPUP_OUT_ANIMATION_SPEED = 60;
     G.HEADLINE_FONT_LEADING = -0.5;

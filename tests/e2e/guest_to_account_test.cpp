@@ -4,6 +4,7 @@
 // Everything runs in-process on the wall clock; every wait is bounded.
 #include "E2eSupport.h"
 
+#include "core/AppState.h"
 #include "core/Accounts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -11,9 +12,8 @@
 #include "core/Database.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/FileUtil.h"
-#include "core/PlatformDevice.h"
 #include "core/Preferences.h"
 #include "core/ProfileSync.h"
 #include "core/Records.h"
@@ -63,28 +63,20 @@ protected:
         o.backend = root;
         runtime = std::make_unique<tav::Runtime>(o);
 
-        resetGlobals();
-        settings::reset();
+        resetAppState();
         settings::setOverride(settings::kBackendRoot, root);
         settings::setOverride(settings::kMailDomain, "devices.example");
-        hooks().deviceInfo = [this] { return deviceInfoFrom(runtime->device()); };
         setGlobalConstants();
         detectDevice();
         setDefaultVariablesWhenSwitchingUsers("boot");
         guestLocalStorageMasterController("load");
         ASSERT_TRUE(initializeSQL());
-        apphooks::clear();
-        apphooks::registerHook(apphooks::kRedrawRecommendedDecrement,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++countdowns; }));
-        apphooks::registerHook(apphooks::kRedrawRecommendedImplicit,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++implicit; }));
+        homeHooks()._redrawRecommendedDecrement = [this](const std::string&, double) { ++countdowns; };
+        homeHooks()._redrawRecommendedImplicit = [this](const std::string&, double) { ++implicit; };
     }
     void TearDown() override {
-        apphooks::clear();
-        closeSQL();
-        hooks() = PlatformHooks{};
+        resetAppState();  // closes the database, drops the hooks and settings
         runtime.reset();
-        settings::reset();
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");
     }
 
