@@ -51,40 +51,11 @@ StartupServices defaultServices() {
         auto* sm = tav::screens::ScreenManager::current();
         return sm ? sm->currentScreen() : std::string();
     };
-    s.platformFacts = devicePlatformFacts;
     s.http = [] { return tav::net::Http::current(); };
     return s;
 }
 
 void resetServices() { slot() = defaultServices(); }
-
-PlatformFacts devicePlatformFacts() {
-    PlatformFacts f;
-    auto* d = tav::device::Device::current();
-    if (!d) return f;
-    const auto& p = d->profile();
-    f.platformName = p.platformName;
-    f.platformVersion = p.platformVersion;
-    f.build = p.build;
-    f.model = p.model;
-    f.architecture = p.architecture;
-    if (p.deviceName != "unknown") f.deviceName = p.deviceName;
-    if (p.isAndroid() && p.density > 0) {
-        f.dpi = p.density;
-        f.widthInches = p.pixelWidth / p.density;
-        f.heightInches = p.pixelHeight / p.density;
-    }
-    f.appMemoryBytes = d->appMemoryKb() * 1024;
-    f.textureBytes = static_cast<double>(d->textureMemoryBytes());
-    f.connected = d->network().connected;
-    f.mobile = d->network().mobile;
-    return f;
-}
-
-PlatformFacts platformFacts() {
-    auto& s = services();
-    return s.platformFacts ? s.platformFacts() : devicePlatformFacts();
-}
 
 void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
     if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));

@@ -7,10 +7,6 @@
 // the message bar, the screen manager); an entry whose module does not exist
 // yet does nothing. Tests replace entries with fakes that record the calls.
 // Every entry may be empty: callers treat an empty entry as "nothing to do".
-//
-// platformFacts() are the device facts the crash record and the launch
-// request send (platform version, build text, architecture, memory, network),
-// read from the platform's current device.
 
 #include "core/AppServices.h"
 
@@ -22,21 +18,6 @@
 #include <string>
 
 namespace tavrin {
-
-struct PlatformFacts {
-    std::string platformName;     // "Android", "iPhone OS", "Mac OS X"
-    std::string platformVersion;
-    std::string build;            // the platform's build text
-    std::string model;
-    std::string architecture;     // cpu text
-    std::string deviceName;       // the name the user gave the device; "" when not reported
-    double dpi = 0;               // Android: approximate density; 0 when not reported
-    double widthInches = 0, heightInches = 0;  // Android: 0 when not reported
-    std::optional<double> appMemoryBytes;      // memory of the app's own objects
-    std::optional<double> textureBytes;        // memory used by textures
-    bool connected = true;
-    bool mobile = false;
-};
 
 struct StartupServices {
     // local database
@@ -66,7 +47,6 @@ struct StartupServices {
     // Told of every uncaught error after the crash reporter handled it (the
     // runner prints it).
     std::function<void(const std::string& message, const std::string& trace)> onUncaughtError;
-    std::function<PlatformFacts()> platformFacts;
     // The Http that start-up's requests go through (the runtime's by default).
     std::function<tav::net::Http*()> http;
 };
@@ -75,10 +55,6 @@ StartupServices& services();
 StartupServices defaultServices();
 // services() back to defaultServices().
 void resetServices();
-
-// The facts of tav::device::Device::current() (defaults when none).
-PlatformFacts devicePlatformFacts();
-PlatformFacts platformFacts();
 
 // analyticsEvent is declared in core/AppServices.h, next to analyticsError.
 void analyticsEventNumber(const std::string& category, const std::string& action, double label);

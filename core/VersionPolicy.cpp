@@ -1,5 +1,7 @@
 #include "core/VersionPolicy.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -53,14 +55,14 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
     if (limit && limitText && G.APP_VERSION < *limit) {
         analyticsEventNumber("System", "upgrade required", *limit);
         std::string shown = services().currentScreen ? services().currentScreen() : std::string();
-        if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string("scene1") : shown);
-        if (services().removeScreen) services().removeScreen("scene18-error");
+        if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string(scenes::kScene1) : shown);
+        if (services().removeScreen) services().removeScreen(scenes::kScene18Error);
         tav::screens::Params params;
         params.set("alertType", "upgrade required");
         params.set("alertText", *limitText);
-        auto link = textField(policy, G.DEVICE_TYPE == "android" ? "upgradeLinkAndroid" : "upgradeLinkApple");
+        auto link = textField(policy, isAndroid() ? "upgradeLinkAndroid" : "upgradeLinkApple");
         if (link && !link->empty()) params.set("alertLink", *link);
-        if (services().gotoScreen) services().gotoScreen("scene18-error", "crossFade", G.SCENE_FADE_SPEED, params);
+        if (services().gotoScreen) services().gotoScreen(scenes::kScene18Error, "crossFade", G.SCENE_FADE_SPEED, params);
         return;
     }
 
@@ -83,9 +85,9 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
         auto n = tav::text::parseNumber(*threshold);
         if (n && *n > 0 && G.APP_VERSION >= *n) {
             updatePreference(textField(policy, "ratingBuildAction"), G.ASK_TO_RATE_ON_BOOT, "ask_to_rate_on_boot");
-            if (G.DEVICE_TYPE == "android")
+            if (isAndroid())
                 updatePreference(textField(policy, "ratingUrlAndroid"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
-            else if (G.DEVICE_TYPE == "ios")
+            else if (isIos())
                 updatePreference(textField(policy, "ratingUrlApple"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
         }
     }
@@ -96,15 +98,15 @@ void handleUpgradePromptAnswer(int buttonIndex) {
     if (buttonIndex != 1) return;
     std::optional<std::string> link;
     if (G.versionPolicy.is_object()) {
-        if (G.DEVICE_TYPE == "ios") link = textField(G.versionPolicy, "upgradeLinkApple");
-        else if (G.DEVICE_TYPE == "android") link = textField(G.versionPolicy, "upgradeLinkAndroid");
+        if (isIos()) link = textField(G.versionPolicy, "upgradeLinkApple");
+        else if (isAndroid()) link = textField(G.versionPolicy, "upgradeLinkAndroid");
     }
     if (link && !link->empty()) {
         if (auto* n = tav::native::Native::current()) n->urls().open(*link);
         return;
     }
-    snackbox(G.DEVICE_TYPE == "ios"       ? "Please upgrade in the App Store"
-             : G.DEVICE_TYPE == "android" ? "Please upgrade in the Google Play Store"
+    snackbox(isIos()       ? "Please upgrade in the App Store"
+             : isAndroid() ? "Please upgrade in the Google Play Store"
                                           : "Please upgrade Tavrin News now",
              2.5);
     analyticsError("unable to find upgrade link", false);

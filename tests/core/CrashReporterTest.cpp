@@ -77,7 +77,8 @@ TEST_F(CrashReporterTest, PostsTheRecordOfAnAndroidGuestInFieldOrder) {
     shownScreen = "scene1";
     G.ACTIVE_TAB = 3;
     G.DEVICE_SUBTYPE = "Nexus 5";
-    facts.mobile = true;
+    device.network.mobile = true;
+    applyFacts();
     EXPECT_TRUE(handleSystemErrors("attempt to index field 'x' (a nil value)", "trace line 1\nline 2"));
     ASSERT_EQ(posts().size(), 1u);
     const auto& r = *posts()[0];
@@ -102,10 +103,12 @@ TEST_F(CrashReporterTest, PostsTheRecordOfAnAndroidGuestInFieldOrder) {
 }
 
 TEST_F(CrashReporterTest, IosRecordCarriesSubtypeAndNameAndNoDisplayFacts) {
-    facts = PlatformFacts{.platformName = "iPhone OS", .platformVersion = "9.1", .build = "2015.2731",
-                          .model = "iPhone", .architecture = "iPhone7,2", .deviceName = "Ada's phone",
-                          .dpi = 0, .widthInches = 0, .heightInches = 0, .appMemoryBytes = std::nullopt,
-                          .textureBytes = std::nullopt, .connected = true, .mobile = false};
+    device = *tav::device::profile("iphone6");
+    device.platformVersion = "9.1";
+    device.build = "2015.2731";
+    device.deviceName = "Ada's phone";
+    device.network = {true, false};
+    applyDevice();
     G.DEVICE_TYPE = "ios";
     G.DEVICE_SUBTYPE = "iPhone 6";
     G.USER_NAME = "0123456789abcdef0123456789abcdef";
@@ -117,10 +120,13 @@ TEST_F(CrashReporterTest, IosRecordCarriesSubtypeAndNameAndNoDisplayFacts) {
     EXPECT_EQ(field(f, "cpu"), "iPhone7,2");
     EXPECT_EQ(field(f, "user_logged"), "3");
     EXPECT_EQ(field(f, "mobile_id"), G.USER_NAME);
-    EXPECT_EQ(field(f, "ram"), "-1");
     EXPECT_EQ(field(f, "stack_trace"), "No stack trace received");
     EXPECT_EQ(field(f, "error_type"), "internal app error");
     for (const char* absent : {"dpi", "width", "height"}) EXPECT_EQ(field(f, absent), "<absent>") << absent;
+
+    // Without a device nothing reports the memory in use.
+    tav::device::Device::setCurrent(nullptr);
+    EXPECT_EQ(field(buildCrashRecord("t", "s"), "ram"), "-1");
 }
 
 TEST_F(CrashReporterTest, SceneAccountAndNetworkWords) {
@@ -139,8 +145,9 @@ TEST_F(CrashReporterTest, SceneAccountAndNetworkWords) {
         shownScreen = c.shown;
         G.bootStage = c.stage;
         G.USER_LOGGED_IN = c.account;
-        facts.connected = c.connected;
-        facts.mobile = c.mobile;
+        device.network.connected = c.connected;
+        device.network.mobile = c.mobile;
+        applyFacts();
         auto f = buildCrashRecord("t", "s");
         EXPECT_EQ(field(f, "scene"), c.scene);
         EXPECT_EQ(field(f, "user_logged"), c.userLogged);
@@ -193,7 +200,7 @@ TEST_F(CrashReporterTest, AFailedPostIsReportedOnce) {
         SCOPED_TRACE(n);
         transport->clearRules();
         transport->on(G.LOGGING_ERROR_POST, c.reply);
-        analytics->log().clear();
+        analytics.log().clear();
         handleSystemErrors("distinct " + std::to_string(n++), std::nullopt);
         loop.advance(20);
         std::vector<std::string> descriptions;

@@ -36,7 +36,7 @@ protected:
         G.BOOT_COUNTER = "7";
         shownScreen = "scene1";
     }
-    void system(const std::string& type) { input->sendSystem({type, ""}); }
+    void system(const std::string& type) { input.sendSystem({type, ""}); }
     void sleepFor(double seconds) {
         system("applicationSuspend");
         clock.jumpWall(seconds);
@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, LongSleepRebuildNeedsOnboardingAndTheSetting) {
     EXPECT_FALSE(G.RESUME_FROM_SUSPEND);
     EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep without refresh"));
 
-    analytics->log().clear();
+    analytics.log().clear();
     G.REFRESH_ON_RESUME = "refresh";
     G.EMBARK_PROCESS_COMPLETE = "not complete";
     sleepFor(4000);
@@ -113,7 +113,7 @@ TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
         SCOPED_TRACE(screen);
         registeredUser();
         G.RESUME_FROM_SUSPEND = false;
-        analytics->log().clear();
+        analytics.log().clear();
         shownScreen = screen;
         sleepFor(3700);
         EXPECT_THAT(gotos, IsEmpty());
@@ -139,7 +139,7 @@ TEST_F(LifecycleTest, GuestFirstRunAndMissingSuspendTimeDoNothingMore) {
     // A resume with no suspend recorded yet.
     G.GUEST_INITIAL_STARTUP = false;
     G.APP_SUSPENDED_TIME.reset();
-    analytics->log().clear();
+    analytics.log().clear();
     system("applicationResume");
     EXPECT_THAT(eventActions(), IsEmpty());
 }
@@ -192,7 +192,7 @@ TEST_F(LifecycleTest, ExitClosesTheDatabaseSweepsAndEmptiesTheTemporaryDirectory
 
     calls.clear();
     system("applicationStart");
-    input->sendSystem({"applicationOpen", "tavrin://story/1"});
+    input.sendSystem({"applicationOpen", "tavrin://story/1"});
     EXPECT_THAT(calls, IsEmpty());
     EXPECT_THAT(gotos, IsEmpty());
 }
@@ -213,8 +213,8 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
         G.SCREEN_STACK->push(c.stack);
         shownScreen = c.shown;
         calls.clear();
-        analytics->log().clear();
-        input->sendMemoryWarning();
+        analytics.log().clear();
+        input.sendMemoryWarning();
         std::vector<std::string> want = {"reclaimMemory"};
         for (auto& r : c.removed) want.push_back("removeScreen " + r);
         EXPECT_EQ(calls, want);
@@ -226,16 +226,17 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
 }
 
 TEST_F(LifecycleTest, ResizeRemeasuresTheStatusBarReportsTheOrientationAndDropsTheMessageBar) {
-    device.statusBarHeight = 24;
+    device.statusBarPortrait = 24;
+    applyDevice();
     tavrinutils::setStatusBarColor("boot");
-    device.orientation = "landscapeLeft";
-    device.statusBarHeight = 0;
-    input->sendResize();
+    device.statusBarLandscape = 0;
+    applyDevice("landscapeLeft");
+    input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
     EXPECT_THAT(calls, ElementsAre("clearMessageBar"));
-    device.orientation = "portrait";
-    device.statusBarHeight = 24;
-    input->sendResize();
+    device.statusBarPortrait = 24;
+    applyDevice("portrait");
+    input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 24);
     EXPECT_THAT(eventActions(), ElementsAre("Orientation/switch to landscape", "Orientation/switch to portrait"));
 }

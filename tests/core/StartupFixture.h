@@ -1,13 +1,11 @@
 #pragma once
-// CoreFixture plus what start-up and the lifecycle handlers reach: a stage
-// with tweens and input, the analytics and native stand-ins, an Http over a
-// FakeTransport, and start-up services replaced by fakes that record every
+// CoreFixture plus start-up services replaced by fakes that record every
 // call ("name arg..." with the loop time) in order.
 
 #include "CoreFixture.h"
 
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/Startup.h"
 
 #include "platform/analytics/Analytics.h"
@@ -35,35 +33,24 @@ class StartupFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        // A Nexus 5 on Android 5.1 (2.25 x 4 inches at 480 dpi), on Wi-Fi.
+        device.platformVersion = "5.1";
+        device.build = "2015.2731";
         device.model = "Nexus 5";
-        stage = tav::Stage::create(device.contentWidth, device.contentHeight);
-        tav::Stage::setCurrent(stage.get());
-        tweens = std::make_unique<tav::anim::Tweens>(loop);
-        tav::anim::Tweens::setCurrent(tweens.get());
-        input = std::make_unique<tav::input::Dispatcher>(*stage, loop);
-        tav::input::Dispatcher::setCurrent(input.get());
-        native = std::make_unique<tav::native::Native>();
-        tav::native::Native::setCurrent(native.get());
-        analytics = std::make_unique<tav::analytics::Analytics>();
-        tav::analytics::Analytics::setCurrent(analytics.get());
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics->error(text, fatal); });
-        apphooks::clear();
+        device.architecture = "armeabi-v7a";
+        device.deviceName = "unknown";
+        device.density = 480;
+        device.pixelWidth = 1080, device.pixelHeight = 1920;
+        device.network = {true, false};
+        applyFacts();
+        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics.error(text, fatal); });
+        homeHooks() = {};
         installFakes();
     }
     void TearDown() override {
         setAnalyticsErrorSink(nullptr);
-        apphooks::clear();
+        homeHooks() = {};
         resetServices();
-        G.loadScreenAnimation.reset();
-        http.reset();
-        tav::analytics::Analytics::setCurrent(nullptr);
-        tav::native::Native::setCurrent(nullptr);
-        tav::input::Dispatcher::setCurrent(nullptr);
-        tav::anim::Tweens::setCurrent(nullptr);
-        tav::Stage::setCurrent(nullptr);
-        resetGlobals();
         CoreFixture::TearDown();
     }
 
@@ -98,13 +85,19 @@ protected:
         };
         s.currentScreen = [this] { return shownScreen; };
         s.reclaimMemory = [note] { note("reclaimMemory"); };
-        s.platformFacts = [this] { return facts; };
-        s.http = [this] { return http.get(); };
+        s.http = [this] { return http; };
         services() = s;
     }
 
+    // Installs the edited profile, with memory in use as a running app has.
+    void applyFacts() {
+        auto& d = applyDevice();
+        d.setAppMemoryKb((3 * 1048576.0 + 4000) / 1024);
+        d.setTextureMemoryBytes(12582912);
+    }
+
     // Hits of one kind ("event", "error", "timing") recorded by analytics.
-    std::vector<nlohmann::json> hits(const std::string& call) const { return analytics->log().calls(call); }
+    std::vector<nlohmann::json> hits(const std::string& call) const { return analytics.log().calls(call); }
     std::vector<std::string> eventActions() const {
         std::vector<std::string> out;
         for (auto& h : hits("event")) out.push_back(h.value("category", "") + "/" + h.value("action", ""));
@@ -125,27 +118,6 @@ protected:
         double at;
     };
 
-    std::shared_ptr<tav::Stage> stage;
-    std::unique_ptr<tav::anim::Tweens> tweens;
-    std::unique_ptr<tav::input::Dispatcher> input;
-    std::unique_ptr<tav::native::Native> native;
-    std::unique_ptr<tav::analytics::Analytics> analytics;
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
-
-    PlatformFacts facts{.platformName = "Android",
-                        .platformVersion = "5.1",
-                        .build = "2015.2731",
-                        .model = "Nexus 5",
-                        .architecture = "armeabi-v7a",
-                        .deviceName = "",
-                        .dpi = 480,
-                        .widthInches = 2.25,
-                        .heightInches = 4,
-                        .appMemoryBytes = 3 * 1048576.0 + 4000,
-                        .textureBytes = 12582912,
-                        .connected = true,
-                        .mobile = false};
     std::vector<std::string> calls;
     std::vector<ScreenCall> gotos;
     std::vector<Snack> snacks;

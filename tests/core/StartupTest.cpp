@@ -137,8 +137,7 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
     transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
     std::vector<tav::net::Completion> got;
-    apphooks::registerHook(apphooks::kJsonForcePrependItemsToTab1,
-                           apphooks::CompletionHook([&](const tav::net::Completion& c) { got.push_back(c); }));
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
     loop.advance(50);
     ASSERT_EQ(got.size(), 1u);
@@ -175,9 +174,10 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
     setGlobalConstants();
     G.USER_NAME = "a b&c";
     G.DEVICE_TYPE = "ios";
-    facts.platformVersion.clear();
-    facts.model = "iPhone";
-    facts.architecture.clear();
+    device.platformVersion.clear();
+    device.model = "iPhone";
+    device.architecture.clear();
+    applyFacts();
     G.CRASH_COUNTER.clear();
     G.BOOT_COUNTER = "2";
     G.DEVICE_LOCATION_PERMITTED.clear();
@@ -191,8 +191,8 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     savePref("journo_mode", "active");
     boot();
     // Analytics started with the twelve dimensions of this moment.
-    ASSERT_TRUE(analytics->initialised());
-    const auto& cfg = analytics->config();
+    ASSERT_TRUE(analytics.initialised());
+    const auto& cfg = analytics.config();
     EXPECT_EQ(cfg.appName, "Tavrin");
     EXPECT_EQ(cfg.appVersion, "55");
     EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
@@ -294,10 +294,10 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
     below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
     G.FB_FULL_NAME = "none";
-    native->activity().set(true);
+    native.activity().set(true);
     auto splash = BootAnimation::create();
     ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(native->activity().on()) << "the splash replaces the activity indicator";
+    EXPECT_FALSE(native.activity().on()) << "the splash replaces the activity indicator";
     auto* back = static_cast<tav::Rect*>(splash->group()->child(0).get());
     EXPECT_EQ(back->contentBounds().xMin, -180);
     EXPECT_EQ(back->contentBounds().yMax, 960);
@@ -314,12 +314,12 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     loop.advance(80);
     EXPECT_EQ(splash->title()->alpha(), 1);
 
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 0);
     EXPECT_EQ(touchesBelow, 0);
     splash->remove();
     splash->remove();
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 1);
 }
 
@@ -373,7 +373,7 @@ namespace {
 TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
     resetGlobals();
     settings::reset();
-    apphooks::clear();
+    homeHooks() = {};
     {
         tav::RuntimeOptions o;
         o.device = "android-phone";
@@ -400,7 +400,6 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    hooks() = PlatformHooks{};
     setAnalyticsErrorSink(nullptr);
     resetServices();
     settings::reset();
