@@ -3,6 +3,7 @@
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/AppServices.h"
+#include "core/BootAnimation.h"
 #include "core/CacheFiles.h"
 #include "core/Device.h"
 #include "core/FileUtil.h"
@@ -113,6 +114,7 @@ void handleResize() {
     tavrinutils::setStatusBarColor("orientation change");
     analyticsEvent("Orientation", tavrinutils::isLandscapeOrientation() ? "switch to landscape" : "switch to portrait");
     if (auto& clear = services().clearMessageBar) clear();
+    if (G.loadScreenAnimation) G.loadScreenAnimation->layout();
 }
 
 void purgeTemporaryFiles() {
