@@ -35,7 +35,9 @@ if [ -x "$BUILD/tools/sample-backend/sample-backend" ]; then
     printf "TAVRIN_DEVICE_ACCOUNT_KEY='%s'\nTAVRIN_REPORT_SALT='%s'\n" "$(rnd 40)" "$(rnd 18)" > "$SECRETS"
   fi
   set -a; . "$SECRETS"; set +a
-  "$BUILD/tools/sample-backend/sample-backend" --port "$PORT" --log "$DATA/backend.log" &
+  # TAVRIN_BACKEND_STORIES: more stories, so topic pages page further.
+  "$BUILD/tools/sample-backend/sample-backend" --port "$PORT" --log "$DATA/backend.log" \
+    --stories "${TAVRIN_BACKEND_STORIES:-300}" &
   BACKEND_PID=$!
   trap 'kill $BACKEND_PID 2>/dev/null || true' EXIT
   BACKEND_ARGS=(--backend "http://127.0.0.1:$PORT")

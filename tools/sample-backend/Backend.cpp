@@ -188,6 +188,12 @@ bool parseCommandLine(int argc, char** argv, Options& options, std::string& erro
                 return false;
             }
             options.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--stories") {
+            if (!value(v) || !parseInt(v, n) || n < 1 || n > kMaxStories) {
+                error = error.empty() ? "--stories needs a number from 1 to " + std::to_string(kMaxStories) : error;
+                return false;
+            }
+            options.storyCount = static_cast<int>(n);
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return false;
