@@ -1,5 +1,7 @@
 #include "core/CrashReporter.h"
 
+#include "core/MessageBar.h"
+#include "core/Backend.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
@@ -43,7 +45,7 @@ void postRecord(const std::string& type, const std::string& message, const std::
     std::string key = type + "\n" + firstLine(message) + "\n" + firstLine(trace);
     if (!G.crashPostsSent.insert(key).second) return;
     ++G.crashPostCount;
-    postStartupForm(G.LOGGING_ERROR_POST, buildCrashRecord(type, trace), [](const tav::net::Completion& c) {
+    postForm(G.LOGGING_ERROR_POST, buildCrashRecord(type, trace), [](const tav::net::Completion& c) {
         if (c.isError || c.status < 200 || c.status > 299) analyticsError("error logging network error", false);
     });
 }
@@ -81,7 +83,7 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
     r.emplace_back("os", f.platformName);
     r.emplace_back("os_version", f.platformVersion);
     r.emplace_back("device_model", f.model);
-    std::string scene = services().currentScreen ? services().currentScreen() : std::string();
+    std::string scene = currentScreenName();
     if (scene.empty()) scene = G.bootStage;
     else if (scene == scenes::kScene1) scene = "main";
     else if (scene == scenes::kScene2) scene = "article";
@@ -114,7 +116,7 @@ bool handleSystemErrors(const std::optional<std::string>& message, const std::op
         tavrin::printf(std::string("error"), "handleSystemErrors: error message: " + msg);
         tavrin::printf(std::string("error"), "handleSystemErrors: error type: " + type);
         tavrin::printf(std::string("error"), "handleSystemErrors: stack trace: " + trace);
-        if (G.DEBUG_PRINT_OUTPUT_MODE) snackbox(type, 3.5);
+        if (G.DEBUG_PRINT_OUTPUT_MODE) displaySnackboxAlert("Temporary popup template", nullptr, type, 3.5);
         else postRecord(type, msg, trace);
         countCrash();
         if (auto& tell = services().onUncaughtError) tell(msg, trace);

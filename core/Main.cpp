@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
@@ -16,6 +17,7 @@
 #include "core/TextHelpers.h"
 #include "core/VersionPolicy.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/input/Input.h"
@@ -37,16 +39,16 @@ void showSplash() {
 }
 
 void chooseFirstScreen() {
-    auto& s = services();
+    auto* screens = tav::screens::ScreenManager::current();
     const bool onboarding = (G.EMBARK_PROCESS_COMPLETE.empty() || G.EMBARK_PROCESS_COMPLETE == "not complete") &&
                             !isUserLoggedIn();
     if (onboarding) {
-        if (s.gotoScreen) s.gotoScreen(scenes::kScene19Embark, "fade", 0, {});
+        if (screens) screens->gotoScreen(scenes::kScene19Embark, "fade", 0);
     } else {
         if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
         tav::screens::Params params;
         params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
-        if (s.gotoScreen) s.gotoScreen(scenes::kScene1, "fade", 0, params);
+        if (screens) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     }
     // Only once the call returned: an error inside it leaves the recovery
     // to the watchdog.
@@ -90,7 +92,7 @@ std::string launchSummaryUrl() {
 
 void requestLaunchSummary() {
     if (G.USER_NAME.empty()) return;
-    auto* http = startupHttp();
+    auto* http = tav::net::Http::current();
     if (!http) return;
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
@@ -139,11 +141,11 @@ void endBootAnimation() {
         }
         if (G.firstScreenChosen) return;
         G.firstScreenChosen = true;
-        snackbox("Recovering from boot error", 2.5);
+        displaySnackboxAlert("Temporary popup template", nullptr, "Recovering from boot error", 2.5);
         analyticsError("recovering from boot error", true);
         tav::screens::Params params;
         params.set("mode", "embark");
-        if (auto& go = services().gotoScreen) go(scenes::kScene1, "fade", 0, params);
+        if (auto* screens = tav::screens::ScreenManager::current()) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     });
 }
 
@@ -180,7 +182,7 @@ void run() {
     tavrinutils::setStatusBarColor("boot");              // 19
     tavrinutils::updateOrientationTime();
     if (G.JOURNO_MODE == "active")                       // 20
-        arm(1500, [] { snackbox("Journalist mode active", 1); });
+        arm(1500, [] { displaySnackboxAlert("Temporary popup template", nullptr, "Journalist mode active", 1); });
     G.bootStage = "main end";                            // 21
     chooseFirstScreen();                                 // 22
 }

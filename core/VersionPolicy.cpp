@@ -1,5 +1,6 @@
 #include "core/VersionPolicy.h"
 
+#include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/AppServices.h"
@@ -8,6 +9,7 @@
 #include "core/Records.h"
 #include "core/Startup.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/native/Native.h"
 #include "platform/text/Number.h"
 
@@ -28,7 +30,7 @@ void updatePreference(const std::optional<std::string>& value, std::string& glob
 } // namespace
 
 void requestVersionPolicy() {
-    auto* http = startupHttp();
+    auto* http = tav::net::Http::current();
     if (!http || G.VERSION_REQUEST_LOOKUP.empty()) return;
     http->request(G.VERSION_REQUEST_LOOKUP, "GET", [](const tav::net::Completion& c) {
         handleVersionPolicyReply(c.isError || c.status < 200 || c.status > 299, c.response);
@@ -54,15 +56,16 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
     const auto limitText = textField(policy, "limitString");
     if (limit && limitText && G.APP_VERSION < *limit) {
         analyticsEventNumber("System", "upgrade required", *limit);
-        std::string shown = services().currentScreen ? services().currentScreen() : std::string();
+        auto* screens = tav::screens::ScreenManager::current();
+        std::string shown = screens ? screens->currentScreen() : std::string();
         if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string(scenes::kScene1) : shown);
-        if (services().removeScreen) services().removeScreen(scenes::kScene18Error);
+        if (screens) screens->removeScreen(scenes::kScene18Error);
         tav::screens::Params params;
         params.set("alertType", "upgrade required");
         params.set("alertText", *limitText);
         auto link = textField(policy, isAndroid() ? "upgradeLinkAndroid" : "upgradeLinkApple");
         if (link && !link->empty()) params.set("alertLink", *link);
-        if (services().gotoScreen) services().gotoScreen(scenes::kScene18Error, "crossFade", G.SCENE_FADE_SPEED, params);
+        if (screens) screens->gotoScreen(scenes::kScene18Error, "crossFade", G.SCENE_FADE_SPEED, params);
         return;
     }
 
@@ -105,10 +108,11 @@ void handleUpgradePromptAnswer(int buttonIndex) {
         if (auto* n = tav::native::Native::current()) n->urls().open(*link);
         return;
     }
-    snackbox(isIos()       ? "Please upgrade in the App Store"
-             : isAndroid() ? "Please upgrade in the Google Play Store"
-                                          : "Please upgrade Tavrin News now",
-             2.5);
+    displaySnackboxAlert("Temporary popup template", nullptr,
+                         isIos()       ? "Please upgrade in the App Store"
+                         : isAndroid() ? "Please upgrade in the Google Play Store"
+                                       : "Please upgrade Tavrin News now",
+                         2.5);
     analyticsError("unable to find upgrade link", false);
 }
 
