@@ -361,7 +361,7 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
         "scene12-addsubjects", "scene15-map", "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"};
     for (const auto& name : perAccount) {
         if (!screens->isRegistered(name))
-            screens->registerScreen(name, [this] { return std::make_shared<EntryRecorder>(&entries); });
+            screens->registerScreen(name, [this] { return std::make_shared<test::EntryRecorder>(&entries); });
         screens->gotoScreen(name);
         ASSERT_TRUE(screens->exists(name)) << name;
     }
