@@ -250,13 +250,17 @@ TEST_F(TopicsTest, CompileSubjectsPutsMostReadFirstThenFollowed) {
         std::string expected;
     };
     const Json bac = {{"B", 9}, {"A", 5}, {"C", 1}};
-    Json twelve = Json::array();
+    Json twelve = Json::array(), twenty = Json::array();
     for (int i = 1; i <= 12; ++i) twelve.push_back("T" + std::to_string(i));
+    for (int i = 1; i <= 20; ++i) twenty.push_back("T" + std::to_string(i));
+    const std::string first15 = "T1|T2|T3|T4|T5|T6|T7|T8|T9|T10|T11|T12|T13|T14|T15";
     for (const Case& c : {
              Case{bac, {"X", "Y"}, std::nullopt, "B|A|C|X|Y"},
              Case{bac, {"X", "Y"}, 2, "B|A"},
              Case{Json::object(), {"X", "Y"}, std::nullopt, "X|Y"},
              Case{nullptr, twelve, 10, "T1|T2|T3|T4|T5|T6|T7|T8|T9|T10"},
+             Case{nullptr, twenty, std::nullopt, first15},  // at most 15 topics
+             Case{nullptr, twenty, 40, first15},
              Case{{{"B", 9}, {"Z", 0}}, {"X"}, std::nullopt, "B|X"},
              Case{{{"B", "7"}, {"A", 8}}, Json::array(), 40, "A|B"},
              Case{{{"Z", 0}}, Json::array(), std::nullopt, ""},
