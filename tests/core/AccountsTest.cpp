@@ -182,7 +182,7 @@ TEST_F(AccountsTest, CreationSendsTopicsUploadsTheLogAndChecksForRecommendations
     // (forced: a stored profile younger than 3 minutes does not hold them back).
     files::writeAtomic(Dir::Documents, "user-profile.json", "{}");
     loop.advance(160000);
-    EXPECT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
+    ASSERT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
     EXPECT_NE(sent("/api/user/view")[0]->url.find("mobileid=acc%2042&"), std::string::npos);
 
     // Checks 30 s after creation, then every 60 s, while nothing reaches the threshold.
