@@ -33,7 +33,6 @@ protected:
         LiveCoreFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         settings::setOverride(settings::kReportSalt, kSalt);
-        clearRecordedAnalyticsErrors();
     }
     void TearDown() override {
         LiveCoreFixture::TearDown();
@@ -50,7 +49,7 @@ protected:
         return waitFor([&] { return logged(path).size() >= n; }, 10);
     }
     std::optional<Json> profile() { return getJson(std::string("/api/user/view?mobileid=") + kUserId + "&json=1"); }
-    bool noErrors() const { return recordedAnalyticsErrors().empty(); }
+    bool noErrors() const { return analyticsErrors().empty(); }
 };
 
 TEST_F(CoreServicesRun, TopicPostsReachTheAccountAndTheFollowPrecachesTheTopic) {
@@ -87,7 +86,7 @@ TEST_F(CoreServicesRun, TopicPostsReachTheAccountAndTheFollowPrecachesTheTopic) 
         EXPECT_EQ(post["status"], 200);
         EXPECT_EQ(post["form"]["mobileid"], kUserId);
     }
-    EXPECT_TRUE(noErrors());
+    EXPECT_TRUE(noErrors()) << analyticsErrors().front();
 }
 
 TEST_F(CoreServicesRun, CatalogueDownloadGivesTheBackendsTopicsInItsSpelling) {
@@ -104,7 +103,7 @@ TEST_F(CoreServicesRun, CatalogueDownloadGivesTheBackendsTopicsInItsSpelling) {
     ASSERT_TRUE(packaged && packaged->is_array());
     for (std::size_t i = 0; i < served->size(); ++i) EXPECT_EQ((*packaged)[i], (*served)[i]);
     EXPECT_TRUE(checkTopicIsAvailableSubject(std::string("business finance")));
-    EXPECT_TRUE(noErrors());
+    EXPECT_TRUE(noErrors()) << analyticsErrors().front();
 }
 
 TEST_F(CoreServicesRun, ReverseGeocodingNamesThePlaceOfAFix) {
@@ -156,7 +155,7 @@ TEST_F(CoreServicesRun, AMetricAndTheHelpDeskPageAreServed) {
     EXPECT_NE(page.response.find("scene9-settings"), std::string::npos);
     EXPECT_NE(page.response.find("recognised"), std::string::npos);
     EXPECT_EQ(page.response.find("not recognised"), std::string::npos);
-    EXPECT_TRUE(noErrors());
+    EXPECT_TRUE(noErrors()) << analyticsErrors().front();
 }
 
 } // namespace

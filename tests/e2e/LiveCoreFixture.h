@@ -9,6 +9,7 @@
 #include "E2eSupport.h"
 
 #include "core/AppServices.h"
+#include "core/AppState.h"
 #include "core/Constants.h"
 #include "core/Database.h"
 #include "core/Device.h"
@@ -60,8 +61,7 @@ protected:
         o.backend = root;
         runtime = std::make_unique<tav::Runtime>(o);
 
-        resetGlobals();
-        settings::reset();
+        resetAppState();
         settings::setOverride(settings::kBackendRoot, root);
         settings::setOverride(settings::kGeocodeHost, root);
         settings::setOverride(settings::kMailDomain, "devices.example");
@@ -69,14 +69,10 @@ protected:
         detectDevice();
         setDefaultVariablesWhenSwitchingUsers("boot");
         ASSERT_TRUE(initializeSQL());
-        homeHooks() = {};
     }
     void TearDown() override {
-        homeHooks() = {};
-        closeSQL();
+        resetAppState();  // closes the database, drops the hooks and settings
         runtime.reset();
-        settings::reset();
-        resetGlobals();
         if (!logPath.empty()) std::filesystem::remove(logPath);
     }
 
@@ -98,6 +94,12 @@ protected:
             if (!c.isError && c.status == 200) out = parseReplyText(c.response);
         });
         waitFor([&] { return finished; }, 10);
+        return out;
+    }
+    // The analytics errors the app sent.
+    std::vector<std::string> analyticsErrors() const {
+        std::vector<std::string> out;
+        for (const auto& e : runtime->analytics().log().calls("error")) out.push_back(e.value("description", ""));
         return out;
     }
     // The backend's log lines (method, path, query, form, status) of `path`.
