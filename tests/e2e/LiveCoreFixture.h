@@ -18,6 +18,7 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/app/Runtime.h"
 #include "platform/net/Http.h"
 
