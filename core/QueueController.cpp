@@ -6,10 +6,8 @@ namespace tavrin::queuecontroller {
 
 std::shared_ptr<Queue> create(const Options& options, Callback callback) {
     if (!callback) return nullptr;
-    // Never cast: 1e12 must stay "no limit to speak of", not wrap negative.
-    double max = 5;
-    if (options.max && !std::isnan(*options.max) && *options.max > 0) max = *options.max;
-    return std::make_shared<Queue>(max, std::move(callback));
+    // Kept as a number, never cast: 1e12 must stay "no limit to speak of".
+    return std::make_shared<Queue>(options.max.value_or(5), std::move(callback));
 }
 
 void Queue::insert(const std::string& action, const std::string& target, double priority) {

@@ -25,7 +25,8 @@ struct Options {
 
 class Queue {
 public:
-    Queue(double max, Callback cb) : max_(max), cb_(std::move(cb)) {}
+    // A max that is not a number above 0 (NaN, 0, negative) gives 5.
+    Queue(double max, Callback cb) : max_(max > 0 ? max : 5), cb_(std::move(cb)) {}
 
     void insert(const std::string& action, const std::string& target, double priority);
     void start() { dispatch(); }
