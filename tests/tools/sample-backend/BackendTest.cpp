@@ -205,6 +205,7 @@ TEST_F(BackendTest, OtherEndpointsAnswerTheirShapes)
     EXPECT_LE(related["edges"].size(), 13u);
     EXPECT_GE(related["edges"].size(), 5u);
     EXPECT_EQ(related["edges"][0]["relation"], "is");
+    EXPECT_EQ(related["edges"][0]["destination"], "technology internet");
     for (const auto& e : related["edges"]) {
         EXPECT_EQ(e["source"], "apple");
         EXPECT_TRUE(e["destination"].is_string());
