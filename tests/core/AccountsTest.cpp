@@ -179,9 +179,11 @@ TEST_F(AccountsTest, CreationSendsTopicsUploadsTheLogAndChecksForRecommendations
     EXPECT_EQ(timesOf("/timeline/add"), (std::vector<double>{t0 + 2000, t0 + 4000, t0 + 6000}));
     EXPECT_EQ(fieldValue(uploads[0]->body, "timestamp"), "1767220000");
     EXPECT_EQ(fieldValue(uploads[2]->body, "clusterid"), "1003");
-    // The poll at 8 s finds the queue empty: forced profile downloads 2, 30 and 150 s later.
+    // The poll at 8 s finds the queue empty: forced profile downloads 2, 30 and 150 s later
+    // (forced: a stored profile younger than 3 minutes does not hold them back).
+    files::writeAtomic(Dir::Documents, "user-profile.json", "{}");
     loop.advance(160000);
-    EXPECT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
+    ASSERT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
     EXPECT_NE(sent("/api/user/view")[0]->url.find("mobileid=acc%2042&"), std::string::npos);
 
     // Checks 30 s after creation, then every 60 s, while nothing reaches the threshold.
@@ -354,8 +356,17 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
     downloadUserJsonTimeline(G.USER_NAME);
     auto oldRequest = transport->last()->id;
     transport->on(G.BACKEND_REQUEST_STRING + "/api/user/view", FakeReply::never());
-    screens->gotoScreen("scene3-search");
-    ASSERT_TRUE(screens->exists("scene3-search"));
+    // Every screen built for the old account is built afresh for the new one.
+    const std::vector<std::string> perAccount = {
+        "scene2", "scene2a", "scene3-search", "scene4-add-subject-search", "scene8-webview", "scene11-user-profile",
+        "scene12-addsubjects", "scene15-map", "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"};
+    for (const auto& name : perAccount) {
+        if (!screens->isRegistered(name))
+            screens->registerScreen(name, [this] { return std::make_shared<test::EntryRecorder>(&entries); });
+        screens->gotoScreen(name);
+        ASSERT_TRUE(screens->exists(name)) << name;
+    }
+    screens->gotoScreen("scene1");
 
     ASSERT_TRUE(resetAccountWithNewId(std::string("new id"), std::nullopt, std::nullopt, nullptr, std::nullopt,
                                       std::string("123456789")));
@@ -373,7 +384,8 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
     EXPECT_TRUE(G.GUEST_LOG_LINES.empty());
     EXPECT_TRUE(G.UPLOAD_GUEST_ACTION_QUEUE.empty());
     EXPECT_THAT(events(), testing::Contains("User/user account sync"));
-    EXPECT_FALSE(screens->exists("scene3-search"));
+    for (const auto& name : perAccount) EXPECT_FALSE(screens->exists(name)) << name;
+    EXPECT_TRUE(screens->exists("scene1")) << "the screen shown stays until the switch";
 
     // Only what the reset writes again: preferences and the new database.
     for (auto& name : files::list(Dir::Documents))
@@ -428,7 +440,18 @@ TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     screens->gotoScreen("scene1");
     entries.clear();
     switchAccountWithNewId();
-    loop.advance(400);
+    // "fromBottom" over 325 ms: the new home screen rises from below.
+    loop.advance(160);
+    ASSERT_TRUE(screens->transitioning());
+    auto* view = screens->getScreen("scene1")->view();
+    EXPECT_GT(view->y(), 0);
+    EXPECT_EQ(view->alpha(), 1);
+    loop.advance(155);
+    EXPECT_TRUE(screens->transitioning());
+    loop.advance(25);
+    EXPECT_FALSE(screens->transitioning());
+    EXPECT_EQ(view->y(), 0);
+    loop.advance(60);
     EXPECT_EQ(removed, 1);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].screen, "scene1");

@@ -322,6 +322,7 @@ protected:
 TEST_F(MenuActionsTest, NotInterestedLogsHatesAndRemembersTheFirstDislike) {
     tavrinutils::markNotInterested("1001", story, "scene 1");
     EXPECT_EQ(barText(), "Marked as not interested");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2, 1e-9);
     EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=hate&clusterid=1001")));
     EXPECT_EQ(allClusterIds("articles_hated"), (std::vector<std::string>{"1001"}));
     EXPECT_THAT(events(), ::testing::Contains("User/hated tap scene 1"));
@@ -333,6 +334,7 @@ TEST_F(MenuActionsTest, NotInterestedLogsHatesAndRemembersTheFirstDislike) {
 TEST_F(MenuActionsTest, BookmarkLogsAFavoriteButWritesNoLikesRow) {
     tavrinutils::bookmark("1001", story, "scene 5");
     EXPECT_EQ(barText(), "Saved bookmark");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2.5, 1e-9);
     EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=favorite&clusterid=1001")));
     ASSERT_EQ(G.TIMELINE_LOCAL_TABLE.size(), 1u);
     EXPECT_EQ(G.TIMELINE_LOCAL_TABLE[0]["timeline_action"], "favorite");

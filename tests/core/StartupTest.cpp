@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -93,6 +95,21 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_EQ(r.timeoutMs, 6000);
     EXPECT_FALSE(splashAtRequest);
     EXPECT_NE(G.loadScreenAnimation, nullptr);
+    // The start-up timing is the time since launch when it is sent.
+    loop.advance(9);
+    auto timings = hits("timing");
+    ASSERT_EQ(timings.size(), 1u);
+    EXPECT_EQ(timings[0]["time"], 260);
+}
+
+// The theme colours are loaded after device detection: the status-bar colour
+// is the detected platform's.
+TEST_F(StartupTest, ThemeColoursFollowTheDetectedPlatform) {
+    boot();
+    EXPECT_EQ(G.DEVICE_TYPE, "android");
+    EXPECT_EQ(G.STATUS_BAR.r, 35 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.g, 180 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.b, 255 / 255.0);
 }
 
 struct FirstScreenCase {
@@ -110,6 +127,13 @@ TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, c.screen);
     EXPECT_EQ(gotos[0].params.contains("summaryRequestedTime"), std::string(c.screen) == "scene1");
+    // The stored profile or the guest's files, never both: a registered
+    // user's profile is not overwritten by a guest file.
+    const std::string state = c.state;
+    const bool guest = state.empty() || state == "guest";
+    auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("loadStoredUserProfile"), guest ? 0 : 1);
+    EXPECT_EQ(count("guestLocalStorageMasterController load"), guest ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
@@ -189,6 +213,13 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
 TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     storeAccount(kId, "user logged in", "complete");
     savePref("journo_mode", "active");
+    // Values that tell every dimension apart.
+    savePref("user_profile_subject_count", "7");
+    savePref("cache_directory_size", "123456");
+    savePref("num_articles_read", "11");
+    savePref("crash_counter", "4");
+    savePref("boot_counter", "8");
+    savePref("magic_slider_setting", "3");
     boot();
     // Analytics started with the twelve dimensions of this moment.
     ASSERT_TRUE(analytics.initialised());
@@ -197,9 +228,9 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     EXPECT_EQ(cfg.appVersion, "55");
     EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
     EXPECT_FALSE(cfg.debug);
-    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "5", "Top + Trending News", "0",
-                                                            "0", "Nexus 5", "1", "not logged in", "0", "no location",
-                                                            "0"}));
+    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "3", "Top + Trending News", "7",
+                                                            "123456", "Nexus 5", "9", "not logged in", "11",
+                                                            "no location", "4"}));
     loop.advance(10);
     auto timings = hits("timing");
     ASSERT_EQ(timings.size(), 1u);
@@ -346,6 +377,49 @@ TEST_F(BootSplashTest, TitleAndGreetingFollowReleaseDeviceAndName) {
     G.DEVICE_IS_TABLET = true;
     splash = BootAnimation::create();
     EXPECT_EQ(splash->title()->fontSize(), 33 + 1.5);
+}
+
+// The splash of start-up (or the one onboarding builds later) lives through
+// rotations: it covers the whole screen, keeps title and greeting centred and
+// takes every tap and touch in every orientation.
+TEST_F(StartupTest, SplashStaysWholeAndCentredThroughRotations) {
+    boot();
+    loop.advance(1);
+    ASSERT_NE(G.loadScreenAnimation, nullptr);
+    G.FB_FIRST_NAME = "Ada";
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation = BootAnimation::create();
+    auto splash = G.loadScreenAnimation;
+    ASSERT_NE(splash->greeting(), nullptr);
+    int tapsBelow = 0, touchesBelow = 0;
+    auto below = tav::Rect::create(stage->screens(), 0, 0, 640, 640);
+    below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
+    below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
+    auto* back = splash->group()->child(0).get();
+
+    for (const char* turn : {"landscapeLeft", "portrait", "landscapeRight", "portraitUpsideDown"}) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(rt->rotate(turn));
+        const double w = stage->contentWidth(), h = stage->contentHeight();
+        EXPECT_EQ(w, std::string(turn).starts_with("landscape") ? 640 : 360);
+        const auto b = back->contentBounds();
+        EXPECT_EQ(b.xMin, -w / 2);
+        EXPECT_EQ(b.yMin, -h / 2);
+        EXPECT_EQ(b.xMax, w * 1.5);
+        EXPECT_EQ(b.yMax, h * 1.5);
+        EXPECT_EQ(splash->title()->x(), w / 2);
+        EXPECT_EQ(splash->title()->y(), h / 2);
+        EXPECT_EQ(splash->greeting()->x(), w / 2);
+        EXPECT_EQ(splash->greeting()->y(), h * 0.75);
+        for (auto [x, y] : {std::pair{1.0, 1.0}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {w / 2, h / 2}}) input.tap(x, y);
+        EXPECT_EQ(tapsBelow, 0);
+        EXPECT_EQ(touchesBelow, 0);
+    }
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation.reset();
+    rt->rotate("landscapeLeft");  // no splash: nothing to lay out
+    input.tap(600, 100);
+    EXPECT_EQ(tapsBelow, 1);
 }
 
 TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {
