@@ -13,6 +13,7 @@
 #include "core/Constants.h"
 #include "core/Device.h"
 #include "core/Globals.h"
+#include "tests/core/Recorded.h"
 
 #include "platform/app/Runtime.h"
 #include "platform/device/Device.h"
