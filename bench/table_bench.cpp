@@ -5,6 +5,13 @@
 // whenever its glide stops, and put back at the top at its end.
 // Counters: median_frame_us over all timed frames, peak_live_rows, and
 // full_passes (flicks that reached the last row).
+//
+// BM_FiveTabsFlickFrame: five such tables side by side (a tab view's pages,
+// each 320 wide, only the first on the stage), the visible one flicked, the
+// hidden ones left scrolled part way down. Argument 1 marks the hidden ones
+// off screen, 0 leaves them as plain tables. Counters: peak_live_rows (row
+// nodes of all five), peak_hidden_rows (of the four hidden), and
+// peak_live_nodes (every node inside the five tables' contents).
 
 #include "platform/anim/Tween.h"
 #include "platform/display/Shapes.h"
@@ -33,19 +40,31 @@ struct Bench {
     anim::Tweens tweens{loop};
     std::shared_ptr<Stage> stage = Stage::create(320, 480);
     input::Dispatcher input{*stage, loop};
-    ui::TableViewPtr table;
+    ui::TableViewPtr table;               // the visible one
+    std::vector<ui::TableViewPtr> hidden;  // pages beside it
     Renderer renderer;
     Bitmap target;
     int flickStep = -1;  // frames into the current flick's drag, -1 when none
     int passes = 0;      // times the flick reached the last row
 
-    Bench() {
+    explicit Bench(int pages = 1, bool markHidden = false) {
         Loop::setCurrent(&loop);
         anim::Tweens::setCurrent(&tweens);
         Stage::setCurrent(stage.get());
         input::Dispatcher::setCurrent(&input);
         stage->setPixelScale(2);
+        table = makeTable(0);
+        for (int p = 1; p < pages; ++p) {
+            auto t = makeTable(320.0 * p);
+            t->setContentPosition(std::nullopt, -2000.0 * p);
+            if (markHidden) t->setOffScreen(true);
+            hidden.push_back(t);
+        }
+    }
+
+    ui::TableViewPtr makeTable(double x) {
         ui::TableViewOptions o;
+        o.scroll.x = x;
         o.scroll.width = 320, o.scroll.height = 460, o.scroll.y = 20;
         o.scroll.topPadding = 55;
         o.scroll.friction = 0.93, o.scroll.maxVelocity = 5;
@@ -62,8 +81,29 @@ struct Bench {
                          "Roboto-Medium", 15, 200)
                 ->setFill(Color{0.1, 0.1, 0.1, 1});
         };
-        table = ui::TableView::create(stage->screens(), o);
-        for (int i = 0; i < 1000; ++i) table->insertRow({96, Color{1, 1, 1, 0}, Color::none(), i});
+        auto t = ui::TableView::create(stage->screens(), o);
+        for (int i = 0; i < 1000; ++i) t->insertRow({96, Color{1, 1, 1, 0}, Color::none(), i});
+        return t;
+    }
+
+    std::size_t hiddenRows() const {
+        std::size_t n = 0;
+        for (auto& t : hidden) n += t->drawnRowCount() + t->leavingRowCount();
+        return n;
+    }
+    std::size_t liveRows() const { return table->drawnRowCount() + table->leavingRowCount() + hiddenRows(); }
+    static std::size_t nodesIn(const Group& g) {
+        std::size_t n = 0;
+        for (auto& c : g.children()) {
+            n++;
+            if (auto* sub = dynamic_cast<const Group*>(c.get())) n += nodesIn(*sub);
+        }
+        return n;
+    }
+    std::size_t liveNodes() const {
+        std::size_t n = nodesIn(*table->content());
+        for (auto& t : hidden) n += nodesIn(*t->content());
+        return n;
     }
     ~Bench() {
         stage->removeAll();
@@ -117,7 +157,34 @@ void flick(benchmark::State& state, bool render) {
 void BM_TableFlickFrame(benchmark::State& state) { flick(state, false); }
 void BM_TableFlickFrameAndRender(benchmark::State& state) { flick(state, true); }
 
+void BM_FiveTabsFlickFrame(benchmark::State& state) {
+    Bench b(5, state.range(0) != 0);
+    std::vector<double> us;
+    std::size_t peakRows = 0, peakHidden = 0, peakNodes = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        b.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(elapsed);
+        us.push_back(elapsed * 1e6);
+        peakRows = std::max(peakRows, b.liveRows());
+        peakHidden = std::max(peakHidden, b.hiddenRows());
+        peakNodes = std::max(peakNodes, b.liveNodes());
+    }
+    if (!us.empty()) {
+        std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2), us.end());
+        state.counters["median_frame_us"] = us[us.size() / 2];
+    }
+    state.counters["peak_live_rows"] = static_cast<double>(peakRows);
+    state.counters["peak_hidden_rows"] = static_cast<double>(peakHidden);
+    state.counters["peak_live_nodes"] = static_cast<double>(peakNodes);
+    state.counters["full_passes"] = b.passes;
+}
+
 } // namespace
 
 BENCHMARK(BM_TableFlickFrame)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableFlickFrameAndRender)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
+// Argument: 1 = the four hidden pages marked off screen.
+BENCHMARK(BM_FiveTabsFlickFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,19 @@ function(tavrin_module name dirs)
   set_property(GLOBAL PROPERTY TAVRIN_DIRS_${name} "${dirs}")
 endfunction()
 
+# tavrin_app_module(NAME DIR DEPS ...)
+# One library per app folder, declared only once its folder exists, so a new
+# subsystem appears by creating its folder. The executable links every app
+# module (TAVRIN_APP_MODULES, in declaration order: lower layers first).
+set(TAVRIN_APP_MODULES "" CACHE INTERNAL "")
+function(tavrin_app_module name dir)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir})
+    return()
+  endif()
+  tavrin_module(${name} ${dir} ${ARGN})
+  set(TAVRIN_APP_MODULES ${TAVRIN_APP_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
+
 # One test program per module: tests/<dir>/*.cpp linked with the module.
 # Shared test helpers live in tests/support (library tavrin_test_support).
 function(tavrin_tests)
@@ -45,8 +58,19 @@ function(tavrin_tests)
       add_executable(test_${name} ${srcs})
       target_link_libraries(test_${name} PRIVATE ${name} tavrin_test_support GTest::gtest_main GTest::gmock)
       target_compile_definitions(test_${name} PRIVATE TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      # Parameterised cases are named by their name generators, not by a dump of the value.
+      gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR} NO_PRETTY_VALUES
                            PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
     endif()
   endforeach()
+
+  # Checks of the whole tree (the include layers): they read the sources and
+  # link no module.
+  file(GLOB_RECURSE layer_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/layers/*.cpp)
+  if(layer_srcs)
+    add_executable(test_layers ${layer_srcs})
+    target_link_libraries(test_layers PRIVATE GTest::gtest_main)
+    target_compile_definitions(test_layers PRIVATE TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(test_layers DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include "core/Preferences.h"
 #include "core/Settings.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/text/Number.h"
 
 #include <cmath>
@@ -162,7 +163,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     {
         auto v = getPreference("random_analytics_id");
         if (!v || *v == "-1") {
-            std::mt19937_64 rng(static_cast<std::uint64_t>(nowSecondsForSeed()));
+            std::mt19937_64 rng(tav::analytics::Analytics::clientIdSeed());
             std::uniform_int_distribution<long long> dist(1, 1000000000);
             long long id = dist(rng) + 100000000;
             G.RANDOM_ANALYTICS_ID = std::to_string(id);

@@ -17,6 +17,7 @@
 #include "core/VersionPolicy.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Loop.h"
 #include "platform/text/Encoding.h"
@@ -148,6 +149,9 @@ void endBootAnimation() {
 
 void run() {
     auto& s = services();
+    // What writes and downloads of a killed run left half-done (before any
+    // request of this run starts).
+    if (auto* files = tav::fs::FileSystem::current()) files->removeLeftovers();
     registerPlatformListeners();                         // 1
     arm(kWatchdogMs, [] { endBootAnimation(); });        // 2
     setGlobalConstants();                                // 3

@@ -6,10 +6,13 @@
 #   FUZZ_SECONDS=10 fuzz/run.sh
 #   fuzz/run.sh records         only the named targets
 #
-# Targets: records (the story, timeline and profile decoders) and text (the
-# helpers that take backend text). Each starts from a seed corpus of the JSON
-# fixtures in tests/core/fixtures, copied to a work directory so the
-# repository is never written. A crash leaves its input in the work
+# Targets: records (the story, timeline and profile decoders), text (the
+# helpers that take backend text), codec (numbers, addresses,
+# percent-encoding and Base64 of platform/text, with round-trip checks) and
+# script (the headless driver's script parser: accepted numbers stay in
+# their ranges). The JSON targets start from a seed corpus of the fixtures
+# in tests/core/fixtures (copied to a work directory so the repository is
+# never written), the script target from a few written scripts. A crash leaves its input in the work
 # directory and makes the script fail.
 set -euo pipefail
 
@@ -18,22 +21,27 @@ OUT="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 JOBS="${FUZZ_JOBS:-$(nproc)}"
 CXX="${FUZZ_CXX:-clang++}"
-FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I"$ROOT")
+FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I"$ROOT"
+       $(pkg-config --cflags sdl2 cairo pangocairo fontconfig stb))
 
 # Sources each target links (only what the code under test needs).
 COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp
         core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
 COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp))
-declare -A EXTRA=([records]="" [text]="")
+# The script parser's command table names the driver's handlers, so that
+# target links the whole engine (and the system libraries under it).
+PLATFORM_ALL=$(cd "$ROOT" && ls platform/*/*.cpp | tr '\n' ' ')
+declare -A EXTRA=([records]="" [text]="" [codec]="" [script]="$PLATFORM_ALL")
+declare -A LIBS=([script]="$(pkg-config --libs sdl2 cairo pangocairo pango fontconfig libcurl sqlite3 stb) -lSQLiteCpp -lbox2d -lssl -lpthread")
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(records text)
+[ ${#targets[@]} -eq 0 ] && targets=(records text codec script)
 
 mkdir -p "$OUT/obj"
 objects_for() {
     local list=("${COMMON[@]}")
     [ -n "${EXTRA[$1]:-}" ] && list+=(${EXTRA[$1]})
-    printf '%s\n' "${list[@]}"
+    printf '%s\n' "${list[@]}" | sort -u
 }
 
 # Compile every needed source once, in parallel (fuzzer-no-link: only the
@@ -50,11 +58,15 @@ status=0
 for t in "${targets[@]}"; do
     objs=()
     while read -r src; do objs+=("$OUT/obj/$(echo "$src" | tr / _).o"); done < <(objects_for "$t")
-    "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer "$ROOT/fuzz/${t}_fuzz.cpp" "${objs[@]}" -lcrypto -o "$OUT/${t}_fuzz"
+    "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer "$ROOT/fuzz/${t}_fuzz.cpp" "${objs[@]}" ${LIBS[$t]:-} -lcrypto -o "$OUT/${t}_fuzz"
 
     work="$OUT/work-$t"
     mkdir -p "$work/corpus"
-    cp "$ROOT"/tests/core/fixtures/*.json "$work/corpus/"
+    if [ "$t" = script ]; then
+        printf 'wait 100\ntap 10 20\ndrag 1 2 3 4 250\nalert 1\nlocation error 2\nquit\n' > "$work/corpus/seed.txt"
+    else
+        cp "$ROOT"/tests/core/fixtures/*.json "$work/corpus/"
+    fi
     echo "fuzz: $t for ${SECONDS_EACH}s"
     if ! (cd "$work" && "$OUT/${t}_fuzz" -max_total_time="$SECONDS_EACH" -max_len=8192 -timeout=10 \
                           -rss_limit_mb=2048 -print_final_stats=1 corpus 2>"$work/log.txt"); then

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-roboto libstb-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-roboto fonts-material-design-icons-iconfont libstb-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev libsqlitecpp-dev
   nlohmann-json3-dev libbox2d-dev libcpp-httplib-dev
   xvfb xauth

@@ -3,6 +3,7 @@
 #include "platform/loop/Loop.h"
 
 #include <cmath>
+#include <random>
 
 namespace tav::analytics {
 
@@ -21,6 +22,14 @@ nlohmann::json labelJson(const std::optional<Label>& l) {
 
 Analytics* Analytics::current() { return g_analytics; }
 void Analytics::setCurrent(Analytics* a) { g_analytics = a; }
+
+std::uint64_t Analytics::clientIdSeed() {
+    if (g_analytics && g_analytics->seeds_) return g_analytics->seeds_->nextU64();
+    std::random_device device;
+    return static_cast<std::uint64_t>(device()) << 32 ^ device();
+}
+
+void Analytics::seedClientIds(std::uint64_t seed) { seeds_.emplace(seed); }
 
 bool Analytics::init(const Config& config) {
     const std::string& id = config.debug ? config.testId : config.productionId;

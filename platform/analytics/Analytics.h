@@ -11,12 +11,19 @@
 //
 // A hit record: {"call": "screen"|"event"|"timing"|"error"|"social",
 // its fields, "tid", "cid", "cd": [12 texts], "time": loop ms}.
+//
+// clientIdSeed() seeds the drawing of a new client id from the system's
+// random source (std::random_device), so installs started in the same
+// second (every virtual-clock run starts at the same second) do not share
+// an id. A test that wants a known id seeds the current client first.
 
 #include "platform/native/CallLog.h"
+#include "platform/text/Random.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -66,6 +73,12 @@ public:
     // network ("Twitter"), the target (the shared URL), the action ("share").
     void social(const std::string& network, const std::string& target, const std::string& action);
 
+    // A seed for a new client id: the next value of the seeded sequence when
+    // the current client has one, otherwise fresh bits from the system.
+    static std::uint64_t clientIdSeed();
+    // Tests: clientIdSeed() then gives a fixed sequence that starts at `seed`.
+    void seedClientIds(std::uint64_t seed);
+
     CallLog& log() { return log_; }
     const std::vector<nlohmann::json>& hits() const { return log_.records(); }
     void setLogFile(const std::string& path) { log_.setLogFile(path); }
@@ -76,6 +89,7 @@ private:
     Config config_;
     bool initialised_ = false;
     CallLog log_;
+    std::optional<text::Random> seeds_;
 };
 
 } // namespace tav::analytics

@@ -24,6 +24,7 @@ const char* propName(Prop p) {
         case Prop::Width: return "width";
         case Prop::Height: return "height";
         case Prop::FilterIntensity: return "filterIntensity";
+        case Prop::Greyscale: return "greyscale";
     }
     return "?";
 }
@@ -39,6 +40,7 @@ double getProp(const Node& n, Prop p) {
         case Prop::Width: return n.width();
         case Prop::Height: return n.height();
         case Prop::FilterIntensity: return n.filter().intensity;
+        case Prop::Greyscale: return n.greyscale();
     }
     return 0;
 }
@@ -54,6 +56,7 @@ void setProp(Node& n, Prop p, double v) {
         case Prop::Width: n.setWidth(v); break;
         case Prop::Height: n.setHeight(v); break;
         case Prop::FilterIntensity: n.setFilterIntensity(v); break;
+        case Prop::Greyscale: n.setGreyscale(v); break;
     }
 }
 

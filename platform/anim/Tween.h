@@ -25,7 +25,8 @@ class Loop;
 
 namespace tav::anim {
 
-enum class Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, FilterIntensity };
+// FilterIntensity: the filter slot's intensity; Greyscale: the greyscale layer.
+enum class Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, FilterIntensity, Greyscale };
 const char* propName(Prop p);
 
 using TweenId = std::uint64_t;

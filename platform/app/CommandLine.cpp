@@ -1,5 +1,6 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/app/ScriptCommands.h"
 #include "platform/device/Profile.h"
 
 #include <algorithm>
@@ -125,15 +126,10 @@ std::string usageText(const std::string& program) {
         "  K       shake                   L  low-memory warning\n"
         "  P       screenshot to the data dir   Q  quit\n"
         "\n"
-        "Script commands, one a line ('#' comments):\n"
-        "  wait MS | tap X Y | drag X1 Y1 X2 Y2 [MS] | swipe left|right|up|down [MS]\n"
-        "  key back | shake | suspend | resume | exit | lowmemory\n"
-        "  rotate portrait|landscapeLeft|landscapeRight|portraitUpsideDown\n"
-        "  alert N | alert cancel | type TEXT... | location LAT LON | location error CODE\n"
-        "  network online|offline|mobile|wifi\n"
-        "  screenshot FILE.png | dump FILE.json | quit\n"
+        "Script commands, one a line ('#' comments):\n" + scriptHelp() +
         "\n"
-        "Exit status: 0 done, 1 the run failed, 2 bad arguments, 3 bad script.\n";
+        "Exit status: 0 done, 1 the run failed, 2 bad arguments (an unusable data directory too),\n"
+        "3 bad script.\n";
 }
 
 bool haveDisplay() {

@@ -255,6 +255,12 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << "Run it headless instead: " << program << " --headless --script FILE\n";
         return 1;
     }
+    // A data directory that cannot be written would let the run go on and
+    // save nothing; say so before anything starts.
+    if (std::string why; !prepareDataDir(cl.runtime.dataDir, &why)) {
+        err << program << ": cannot use the data directory: " << why << "\n";
+        return 2;
+    }
     cl.runtime.logToDataDir = true;
     cl.runtime.realNetwork = true;
     Runtime rt(cl.runtime);

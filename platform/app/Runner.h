@@ -18,8 +18,9 @@
 // runMain parses the command line (bad arguments: message and status 2),
 // reads and parses the script before anything starts (a bad line: its
 // "script line N: ..." message and status 3), refuses to open a window
-// without a display (status 1, suggesting --headless), builds the Runtime,
-// starts the registered app entry and runs.
+// without a display (status 1, suggesting --headless), refuses a data
+// directory it cannot create or write in (status 2, saying why), builds the
+// Runtime, starts the registered app entry and runs.
 
 #include "platform/app/Script.h"
 

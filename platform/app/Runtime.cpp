@@ -19,13 +19,17 @@
 #include "platform/net/Reachability.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tav {
 
@@ -45,7 +49,50 @@ std::string makeTempDataDir() {
     return tmpl;
 }
 
+// mkdir -p with mode 0700 for the levels it makes.
+bool makeDirs(const std::filesystem::path& p, std::string* why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(p, ec)) return true;
+    if (std::filesystem::exists(p, ec) || std::filesystem::is_symlink(p, ec)) {
+        *why = "'" + p.string() + "' is not a directory";
+        return false;
+    }
+    if (p.has_parent_path() && p.parent_path() != p && !makeDirs(p.parent_path(), why)) return false;
+    if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) {
+        *why = "cannot create '" + p.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A file can be made, written and removed in `dir`.
+bool canWriteIn(const std::string& dir, std::string* why) {
+    std::string probe = dir + "/.write-check-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    bool ok = fd >= 0 && ::write(fd, "x", 1) == 1;
+    int err = errno;
+    if (fd >= 0) {
+        ok = ::close(fd) == 0 && ok;
+        ::unlink(probe.c_str());
+    }
+    if (!ok) *why = "cannot write in '" + dir + "': " + std::strerror(err);
+    return ok;
+}
+
 } // namespace
+
+bool prepareDataDir(const std::string& dataDir, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    if (dataDir.empty()) {
+        *why = "no directory given";
+        return false;
+    }
+    const auto roots = fs::Roots::under(dataDir, "");
+    for (const std::string* d : {&roots.documents, &roots.caches, &roots.temporary})
+        if (!makeDirs(*d, why) || !canWriteIn(*d, why)) return false;
+    return true;
+}
 
 // Declared in the order they are made; destroyed in reverse.
 struct Runtime::Services {
@@ -124,6 +171,19 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
     analytics::Analytics::setCurrent(&services_->analytics);
     social::Facebook::setCurrent(&services_->facebook);
     audio::Audio::setCurrent(&services_->audio);
+    if (opts_.clientIdSeed) services_->analytics.seedClientIds(*opts_.clientIdSeed);
+    if (opts_.virtualTime && opts_.realNetwork) {
+        // A network that takes no virtual time: before completions are
+        // handed out, every request in flight finishes (in wall time, each
+        // bounded by its time-out), so a reply arrives at the first drain
+        // after its request on a fast machine and a slow one alike.
+        loop_->setBeforeDrain([t = services_->transport.get(), warned = false]() mutable {
+            if (!t->waitIdle() && !warned) {
+                warned = true;
+                std::cerr << "network: a request is still running past its time-out; the run goes on\n";
+            }
+        });
+    }
     applyCapabilities();
     services_->native.statusBar().setHeight(device_->statusBarHeight());
     device_->setOrientationListener([this](const device::OrientationChange& c) {
@@ -151,6 +211,7 @@ Runtime::Runtime(RuntimeOptions options) : opts_(std::move(options)) {
 
 Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
+    loop_->setBeforeDrain(nullptr);
     // Services first: they hold on to the loop, stage and files.
     audio::Audio::setCurrent(nullptr);
     social::Facebook::setCurrent(nullptr);

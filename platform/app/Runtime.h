@@ -56,8 +56,10 @@ class Reachability;
 class NetworkStatus;
 }
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -81,9 +83,19 @@ struct RuntimeOptions {
     // Stand-ins append what the app asked of them as JSON lines in the data
     // dir (runs); otherwise they keep it in memory only (tests).
     bool logToDataDir = false;
-    // libcurl (runs) or a FakeTransport the test answers.
+    // libcurl (runs) or a FakeTransport the test answers. libcurl on the
+    // virtual clock takes no virtual time: each drain of the loop's posted
+    // completions first waits (in wall time) for the requests in flight.
     bool realNetwork = false;
+    // Tests: new analytics client ids come from this fixed sequence instead
+    // of the system's random source.
+    std::optional<std::uint64_t> clientIdSeed;
 };
+
+// Makes `dataDir` and its documents/, caches/ and tmp/ (mode 0700 where it
+// creates them) and checks that a file can be made in each. False, with why,
+// when one cannot be made or written: a run there would save nothing.
+bool prepareDataDir(const std::string& dataDir, std::string* why);
 
 // Where the app's start-up module registers its entry function, so the
 // executable can find it without knowing the app.

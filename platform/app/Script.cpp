@@ -1,51 +1,21 @@
 #include "platform/app/Script.h"
 
-#include <charconv>
+#include "platform/app/ScriptCommands.h"
+#include "platform/text/Number.h"
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav::app {
 
-const char* cmdName(Cmd c) {
-    switch (c) {
-    case Cmd::Wait: return "wait";
-    case Cmd::Tap: return "tap";
-    case Cmd::Drag: return "drag";
-    case Cmd::Swipe: return "swipe";
-    case Cmd::Key: return "key";
-    case Cmd::Shake: return "shake";
-    case Cmd::Suspend: return "suspend";
-    case Cmd::Resume: return "resume";
-    case Cmd::Exit: return "exit";
-    case Cmd::LowMemory: return "lowmemory";
-    case Cmd::Rotate: return "rotate";
-    case Cmd::Alert: return "alert";
-    case Cmd::Type: return "type";
-    case Cmd::Location: return "location";
-    case Cmd::LocationError: return "location error";
-    case Cmd::Network: return "network";
-    case Cmd::Screenshot: return "screenshot";
-    case Cmd::Dump: return "dump";
-    case Cmd::Quit: return "quit";
-    }
-    return "?";
-}
+std::string Command::name() const { return spec ? spec->name : ""; }
 
 namespace {
-
-// A plain decimal number: optional sign, digits, optional fraction and
-// exponent. No hex, no "inf"/"nan", no trailing junk.
-bool number(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    bool plus = *b == '+';
-    if (plus) ++b;  // from_chars takes '-' but not '+'
-    if (b == e || !(std::isdigit(static_cast<unsigned char>(*b)) || (*b == '-' && !plus) || *b == '.')) return false;
-    auto r = std::from_chars(b, e, out, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -54,124 +24,118 @@ std::vector<std::string> words(const std::string& line) {
     return w;
 }
 
+std::size_t nameWords(const CommandSpec& s) { return std::strchr(s.name, ' ') ? 2 : 1; }
+
 struct Fail {
     std::string msg;
 };
 
-void needArgs(const std::vector<std::string>& w, std::size_t minArgs, std::size_t maxArgs, const char* usage) {
-    std::size_t n = w.size() - 1;
-    if (n < minArgs || n > maxArgs) throw Fail{std::string("usage: ") + usage};
+const char* label(const ArgSpec& a) { return a.label ? a.label : a.name; }
+
+// The usage of a one-word command also shows its two-word forms, since a
+// line with the wrong count may have meant one of them.
+std::string usage(const CommandSpec& s) {
+    std::string u = usageLine(s);
+    if (nameWords(s) == 1) {
+        const std::string prefix = std::string(s.name) + " ";
+        for (const auto& other : scriptCommands())
+            if (std::string(other.name).rfind(prefix, 0) == 0) u += " | " + usageLine(other);
+    }
+    return "usage: " + u;
 }
 
-double num(const std::string& s, const char* what, bool nonNegative = false) {
-    double v;
-    if (!number(s, v)) throw Fail{std::string(what) + " is not a number: '" + s + "'"};
-    if (nonNegative && v < 0) throw Fail{std::string(what) + " must not be negative: '" + s + "'"};
-    return v;
+double number(const ArgSpec& a, const std::string& s) {
+    auto v = text::parseNumber(s);
+    if (!v) throw Fail{std::string(a.name) + " is not a number: '" + s + "'"};
+    if (a.kind == ArgKind::Whole) {
+        if (*v != std::floor(*v) || *v < a.lo || *v > a.hi)
+            throw Fail{std::string(label(a)) + " must be a whole number from " + text::formatNumber(a.lo) + " to " +
+                       text::formatNumber(a.hi) + ": '" + s + "'"};
+        return *v;
+    }
+    if (a.lo == 0 && *v < 0) throw Fail{std::string(label(a)) + " must not be negative: '" + s + "'"};
+    if (a.lo == 0 && *v > a.hi)
+        throw Fail{std::string(label(a)) + " must be at most " + text::formatNumber(a.hi) + ": '" + s + "'"};
+    if (*v < a.lo || *v > a.hi)
+        throw Fail{std::string(label(a)) + " out of range: '" + s + "' (from " + text::formatNumber(a.lo) + " to " +
+                   text::formatNumber(a.hi) + ")"};
+    return *v;
 }
 
-// A duration; bounded so a typo cannot keep a run busy for days of frames.
-double duration(const std::string& s, double maxMs) {
-    double v = num(s, "MS", true);
-    if (v > maxMs) throw Fail{"MS must be at most " + std::to_string(static_cast<long long>(maxMs)) + ": '" + s + "'"};
-    return v;
+std::string choice(const ArgSpec& a, const std::string& s) {
+    std::string list;
+    std::istringstream in(std::string(a.name));
+    for (std::string c; std::getline(in, c, '|');) {
+        if (c == s) return s;
+        list += (list.empty() ? "" : ", ") + c;
+    }
+    throw Fail{"unknown " + std::string(label(a)) + " '" + s + "' (" + list + ")"};
 }
 
-Command parseWords(const std::vector<std::string>& w, const std::string& rest) {
+// "\n" is the return key, "\b" deletes, "\\" is a backslash.
+std::string unescape(const std::string& rest) {
+    std::string out;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '\\' || i + 1 == rest.size()) {
+            out += rest[i];
+            continue;
+        }
+        char e = rest[++i];
+        if (e == 'n') out += '\n';
+        else if (e == 'b') out += '\b';
+        else if (e == '\\') out += '\\';
+        else throw Fail{std::string("unknown escape '\\") + e + "' in type text (\\n, \\b, \\\\)"};
+    }
+    return out;
+}
+
+bool takesText(const CommandSpec& s) { return !s.args.empty() && s.args.back().kind == ArgKind::Text; }
+
+// The words after the command's name; `body` is the line from its first word.
+Command parseArgs(const CommandSpec& s, const std::vector<std::string>& w, const std::string& body) {
     Command c;
-    const std::string& op = w[0];
-    if (op == "wait") {
-        needArgs(w, 1, 1, "wait MS");
-        c.cmd = Cmd::Wait;
-        c.nums = {duration(w[1], kMaxWaitMs)};
-    } else if (op == "tap") {
-        needArgs(w, 2, 2, "tap X Y");
-        c.cmd = Cmd::Tap;
-        c.nums = {num(w[1], "X"), num(w[2], "Y")};
-    } else if (op == "drag") {
-        needArgs(w, 4, 5, "drag X1 Y1 X2 Y2 [MS]");
-        c.cmd = Cmd::Drag;
-        c.nums = {num(w[1], "X1"), num(w[2], "Y1"), num(w[3], "X2"), num(w[4], "Y2"),
-                  w.size() > 5 ? duration(w[5], kMaxGestureMs) : kDefaultDragMs};
-    } else if (op == "swipe") {
-        needArgs(w, 1, 2, "swipe left|right|up|down [MS]");
-        if (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down")
-            throw Fail{"unknown swipe direction '" + w[1] + "' (left, right, up, down)"};
-        c.cmd = Cmd::Swipe;
-        c.word = w[1];
-        c.nums = {w.size() > 2 ? duration(w[2], kMaxGestureMs) : kDefaultSwipeMs};
-    } else if (op == "key") {
-        needArgs(w, 1, 1, "key back");
-        if (w[1] != "back") throw Fail{"unknown key '" + w[1] + "' (back)"};
-        c.cmd = Cmd::Key;
-        c.word = w[1];
-    } else if (op == "rotate") {
-        needArgs(w, 1, 1, "rotate portrait|landscapeLeft|landscapeRight|portraitUpsideDown");
-        if (w[1] != "portrait" && w[1] != "landscapeLeft" && w[1] != "landscapeRight" && w[1] != "portraitUpsideDown")
-            throw Fail{"unknown orientation '" + w[1] + "'"};
-        c.cmd = Cmd::Rotate;
-        c.word = w[1];
-    } else if (op == "alert") {
-        needArgs(w, 1, 1, "alert N | alert cancel");
-        c.cmd = Cmd::Alert;
-        if (w[1] == "cancel") {
-            c.nums = {-1};
-        } else {
-            double n = num(w[1], "N", true);
-            if (n != std::floor(n) || n < 1) throw Fail{"alert button must be a whole number from 1: '" + w[1] + "'"};
-            c.nums = {n};
+    c.spec = &s;
+    const std::size_t skip = nameWords(s);
+    if (takesText(s)) {
+        // The text keeps its inner spacing: everything after the name.
+        std::size_t p = 0;
+        for (std::size_t i = 0; i < skip; ++i) {
+            p = body.find_first_not_of(" \t", p);
+            p = body.find_first_of(" \t", p);
         }
-    } else if (op == "type") {
-        if (rest.empty()) throw Fail{"usage: type TEXT..."};
-        c.cmd = Cmd::Type;
-        // "\n" is the return key, "\b" deletes, "\\" is a backslash.
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] != '\\' || i + 1 == rest.size()) {
-                c.word += rest[i];
-                continue;
-            }
-            char e = rest[++i];
-            if (e == 'n') c.word += '\n';
-            else if (e == 'b') c.word += '\b';
-            else if (e == '\\') c.word += '\\';
-            else throw Fail{std::string("unknown escape '\\") + e + "' in type text (\\n, \\b, \\\\)"};
+        std::string rest;
+        if (p != std::string::npos && (p = body.find_first_not_of(" \t", p)) != std::string::npos)
+            rest = body.substr(p);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+        if (rest.empty()) throw Fail{usage(s)};
+        c.word = unescape(rest);
+        return c;
+    }
+    std::size_t required = 0;
+    for (const auto& a : s.args)
+        if (!a.fallback) ++required;
+    const std::size_t given = w.size() - skip;
+    if (given < required || given > s.args.size()) throw Fail{usage(s)};
+    for (std::size_t i = 0; i < s.args.size(); ++i) {
+        const ArgSpec& a = s.args[i];
+        if (i >= given) {
+            c.nums.push_back(*a.fallback);
+            continue;
         }
-    } else if (op == "location") {
-        if (w.size() > 1 && w[1] == "error") {
-            needArgs(w, 2, 2, "location error CODE");
-            c.cmd = Cmd::LocationError;
-            c.nums = {num(w[2], "CODE")};
-        } else {
-            needArgs(w, 2, 2, "location LAT LON | location error CODE");
-            c.cmd = Cmd::Location;
-            double lat = num(w[1], "LAT"), lon = num(w[2], "LON");
-            if (lat < -90 || lat > 90) throw Fail{"latitude out of range: '" + w[1] + "'"};
-            if (lon < -180 || lon > 180) throw Fail{"longitude out of range: '" + w[2] + "'"};
-            c.nums = {lat, lon};
+        const std::string& v = w[skip + i];
+        switch (a.kind) {
+        case ArgKind::Number:
+        case ArgKind::Whole:
+            c.nums.push_back(a.alias && v == a.alias ? -1 : number(a, v));
+            break;
+        case ArgKind::Choice:
+            c.word = choice(a, v);
+            break;
+        case ArgKind::Word:
+        case ArgKind::Text:
+            c.word = v;
+            break;
         }
-    } else if (op == "network") {
-        needArgs(w, 1, 1, "network online|offline|mobile|wifi");
-        if (w[1] != "online" && w[1] != "offline" && w[1] != "mobile" && w[1] != "wifi")
-            throw Fail{"unknown network state '" + w[1] + "' (online, offline, mobile, wifi)"};
-        c.cmd = Cmd::Network;
-        c.word = w[1];
-    } else if (op == "screenshot" || op == "dump") {
-        needArgs(w, 1, 1, op == "dump" ? "dump FILE.json" : "screenshot FILE.png");
-        c.cmd = op == "dump" ? Cmd::Dump : Cmd::Screenshot;
-        c.word = w[1];
-    } else {
-        static const std::pair<const char*, Cmd> bare[] = {
-            {"shake", Cmd::Shake},   {"suspend", Cmd::Suspend},     {"resume", Cmd::Resume},
-            {"exit", Cmd::Exit},     {"lowmemory", Cmd::LowMemory}, {"quit", Cmd::Quit},
-        };
-        for (auto& [name, cmd] : bare) {
-            if (op == name) {
-                needArgs(w, 0, 0, name);
-                c.cmd = cmd;
-                return c;
-            }
-        }
-        throw Fail{"unknown command '" + op + "'"};
     }
     return c;
 }
@@ -182,25 +146,21 @@ std::optional<Command> parseLine(const std::string& raw, int lineNo, std::string
     if (err) err->clear();
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    // "type" keeps its text whole, '#' included: a comment starts a line only.
     auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') return std::nullopt;
     std::string body = line.substr(first);
-    bool isType = body.rfind("type", 0) == 0 && (body.size() == 4 || body[4] == ' ' || body[4] == '\t');
-    if (!isType) {
+    // A command that takes text keeps its '#': a comment starts a line only.
+    const CommandSpec* spec = findCommand(words(body.substr(0, body.find_first_of(" \t"))));
+    if (!spec || !takesText(*spec)) {
         auto hash = body.find('#');
         if (hash != std::string::npos) body.erase(hash);
     }
     auto w = words(body);
     if (w.empty()) return std::nullopt;
-    std::string rest;
-    if (isType) {
-        auto p = body.find_first_not_of(" \t", 4);
-        if (p != std::string::npos) rest = body.substr(p);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-    }
     try {
-        Command c = parseWords(w, rest);
+        spec = findCommand(w);
+        if (!spec) throw Fail{"unknown command '" + w[0] + "'"};
+        Command c = parseArgs(*spec, w, body);
         c.line = lineNo;
         return c;
     } catch (const Fail& f) {
@@ -229,15 +189,43 @@ ParsedScript parseScript(const std::string& text) {
 }
 
 ParsedScript parseScriptFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        ParsedScript out;
-        out.error = "cannot read script '" + path + "'";
+    ParsedScript out;
+    auto refuse = [&](const std::string& why) {
+        out.error = "cannot read script '" + path + "': " + why;
         return out;
+    };
+    // Non-blocking, so a FIFO cannot hang the open; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file");
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return parseScript(ss.str());
+    if (static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
+        ::close(fd);
+        return refuse("larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+    }
+    // Read at most one byte past the cap, in case the file grows meanwhile.
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int e = errno;
+            ::close(fd);
+            return refuse(std::strerror(e));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxScriptBytes) {
+            ::close(fd);
+            return refuse("larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+        }
+    }
+    ::close(fd);
+    return parseScript(text);
 }
 
 } // namespace tav::app

@@ -1,7 +1,7 @@
 #include "platform/app/ScriptDriver.h"
 
 #include "platform/app/Runtime.h"
-#include "platform/device/Device.h"
+#include "platform/app/ScriptCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,117 +30,12 @@ void ScriptDriver::drag(double x1, double y1, double x2, double y2, double ms) {
 }
 
 bool ScriptDriver::runCommand(const Command& c, std::string* err, bool* quit) {
-    auto fail = [&](const std::string& msg) {
-        if (err) *err = "script line " + std::to_string(c.line) + ": " + msg;
-        return false;
-    };
-    auto& st = rt_.stage();
-    switch (c.cmd) {
-    case Cmd::Wait:
-        rt_.step(c.nums[0]);
-        break;
-    case Cmd::Tap:
-        rt_.input().queueTouch(TouchPhase::Began, c.nums[0], c.nums[1]);
-        rt_.stepFrame();
-        rt_.input().queueTouch(TouchPhase::Ended, c.nums[0], c.nums[1]);
-        rt_.stepFrame();
-        break;
-    case Cmd::Drag:
-        drag(c.nums[0], c.nums[1], c.nums[2], c.nums[3], c.nums[4]);
-        break;
-    case Cmd::Swipe: {
-        // Across the middle 60% of the stage, through its centre.
-        double w = st.contentWidth(), h = st.contentHeight();
-        double cx = w / 2, cy = h / 2;
-        const std::string& d = c.word;
-        if (d == "left") drag(w * 0.8, cy, w * 0.2, cy, c.nums[0]);
-        else if (d == "right") drag(w * 0.2, cy, w * 0.8, cy, c.nums[0]);
-        else if (d == "up") drag(cx, h * 0.8, cx, h * 0.2, c.nums[0]);
-        else drag(cx, h * 0.2, cx, h * 0.8, c.nums[0]);
-        break;
-    }
-    case Cmd::Key:
-        if (!rt_.backKey()) {
-            if (rt_.device().profile().isAndroid()) {
-                // Nobody took it: on Android the back key leaves the app.
-                note(c, "back key not consumed: the app exits");
-                rt_.exitApp();
-                if (quit) *quit = true;
-                break;
-            }
-            note(c, "back key not consumed by the app");
-        }
-        rt_.stepFrame();
-        break;
-    case Cmd::Shake:
-        if (!rt_.shake()) note(c, "this device has no accelerometer shake");
-        rt_.stepFrame();
-        break;
-    case Cmd::Suspend:
-        rt_.suspendApp();
-        break;
-    case Cmd::Resume:
-        rt_.resumeApp();
-        rt_.stepFrame();
-        break;
-    case Cmd::Exit:
-        rt_.exitApp();
-        if (quit) *quit = true;
-        break;
-    case Cmd::LowMemory:
-        rt_.lowMemory();
-        rt_.stepFrame();
-        break;
-    case Cmd::Rotate:
-        rt_.rotate(c.word);
-        rt_.stepFrame();
-        break;
-    case Cmd::Alert: {
-        std::string e;
-        if (!rt_.answerAlert(static_cast<int>(c.nums[0]), &e)) return fail("alert: " + e);
-        rt_.stepFrame();
-        break;
-    }
-    case Cmd::Type: {
-        std::string e;
-        if (!rt_.typeText(c.word, &e)) return fail("type: " + e);
-        rt_.stepFrame();
-        break;
-    }
-    case Cmd::Location:
-        rt_.setLocation(c.nums[0], c.nums[1]);
-        rt_.stepFrame();
-        break;
-    case Cmd::LocationError:
-        rt_.setLocationError(static_cast<int>(c.nums[0]));
-        rt_.stepFrame();
-        break;
-    case Cmd::Network: {
-        // The device's connection as the platform reports it.
-        auto n = rt_.device().network();
-        if (c.word == "online") n.connected = true;
-        else if (c.word == "offline") n.connected = false;
-        else if (c.word == "mobile") n.connected = true, n.mobile = true;
-        else n.connected = true, n.mobile = false;
-        rt_.device().setNetwork(n);
-        rt_.stepFrame();
-        break;
-    }
-    case Cmd::Screenshot: {
-        std::string e;
-        if (!rt_.screenshot(c.word, &e)) return fail("screenshot: " + e);
-        break;
-    }
-    case Cmd::Dump: {
-        std::string e;
-        if (!rt_.dumpToFile(c.word, &e)) return fail("dump: " + e);
-        break;
-    }
-    case Cmd::Quit:
-        if (quit) *quit = true;
-        break;
-    }
-    return true;
+    Outcome out;
+    if (c.spec) c.spec->run(*this, c, out);
+    if (quit) *quit = out.quit;
+    if (out.error.empty()) return true;
+    if (err) *err = "script line " + std::to_string(c.line) + ": " + out.error;
+    return false;
 }
 
 DriverResult ScriptDriver::run(const ParsedScript& script) {

@@ -219,10 +219,7 @@ void Audio::finish(int channel, bool completed) {
     if (completed) log_.add({{"call", "completed"}, {"channel", channel}, {"path", c.sound->path}});
     if (!c.listener) return;
     AudioEvent e{channel, completed, c.sound->path};
-    if (Loop* l = Loop::current())
-        l->guard([&] { c.listener(e); });
-    else
-        c.listener(e);
+    runGuarded([&] { c.listener(e); });
 }
 
 } // namespace tav::audio

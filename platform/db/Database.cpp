@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <exception>
 #include <stdexcept>
@@ -118,8 +119,12 @@ bool Database::fail(const std::string& what) {
 bool Database::open(const std::string& path) {
     close();
     path_ = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail("cannot open " + path + ": not a file");
     try {
         db_ = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Journals take the database's mode, so they are private too.
+        ::chmod(path.c_str(), 0600);
         return true;
     } catch (const std::exception& e) {
         db_.reset();
@@ -161,64 +166,61 @@ bool Database::exec(const std::string& sql) {
     }
 }
 
-std::optional<int> Database::run(const std::string& sql, const Params& params) {
+template <class T, class F>
+std::optional<T> Database::attempt(F&& body) {
     if (!db_) {
         fail("database not open");
         return std::nullopt;
     }
     try {
-        SQLite::Statement st(*db_, sql);
-        bindAll(st, params);
-        while (st.executeStep()) {
-        }
-        return st.getChanges();
+        return body();
     } catch (const std::exception& e) {
         fail(e.what());
         return std::nullopt;
     }
 }
 
-std::optional<int> Database::runMany(const std::string& sql, const std::vector<Params>& sets) {
-    if (!db_) {
-        fail("database not open");
-        return std::nullopt;
-    }
-    try {
+std::optional<int> Database::run(const std::string& sql, const Params& params) {
+    return attempt<int>([&]() -> std::optional<int> {
         SQLite::Statement st(*db_, sql);
-        // A savepoint nests inside a transaction the caller may have begun.
-        if (!exec("SAVEPOINT tav_run_many")) return std::nullopt;
-        int changes = 0;
-        for (const Params& p : sets) {
-            st.reset();
-            st.clearBindings();
-            bindAll(st, p);
-            while (st.executeStep()) {
-            }
-            changes += st.getChanges();
+        bindAll(st, params);
+        while (st.executeStep()) {
         }
-        if (!exec("RELEASE tav_run_many")) {
-            std::string why = lastError_;
-            exec("ROLLBACK TO tav_run_many");
-            exec("RELEASE tav_run_many");
-            fail(why);
-            return std::nullopt;
-        }
-        return changes;
-    } catch (const std::exception& e) {
-        std::string why = e.what();
+        return st.getChanges();
+    });
+}
+
+std::optional<int> Database::runMany(const std::string& sql, const std::vector<Params>& sets) {
+    // A savepoint nests inside a transaction the caller may have begun.
+    auto undo = [this](std::string why) {
         exec("ROLLBACK TO tav_run_many");
         exec("RELEASE tav_run_many");
         fail(why);
-        return std::nullopt;
-    }
+        return std::optional<int>();
+    };
+    return attempt<int>([&]() -> std::optional<int> {
+        SQLite::Statement st(*db_, sql);
+        if (!exec("SAVEPOINT tav_run_many")) return std::nullopt;
+        try {
+            int changes = 0;
+            for (const Params& p : sets) {
+                st.reset();
+                st.clearBindings();
+                bindAll(st, p);
+                while (st.executeStep()) {
+                }
+                changes += st.getChanges();
+            }
+            if (!exec("RELEASE tav_run_many")) return undo(lastError_);
+            return changes;
+        } catch (const std::exception& e) {
+            return undo(e.what());
+        }
+    });
 }
 
 std::optional<Rows> Database::query(const std::string& sql, const Params& params) {
-    if (!db_) {
-        fail("database not open");
-        return std::nullopt;
-    }
-    try {
+    return attempt<Rows>([&]() -> std::optional<Rows> {
         SQLite::Statement st(*db_, sql);
         bindAll(st, params);
         Rows out;
@@ -231,10 +233,7 @@ std::optional<Rows> Database::query(const std::string& sql, const Params& params
             out.rows.push_back(std::move(row));
         }
         return out;
-    } catch (const std::exception& e) {
-        fail(e.what());
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<Value> Database::queryValue(const std::string& sql, const Params& params) {

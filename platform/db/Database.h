@@ -7,7 +7,10 @@
 // lastError(); nothing throws out of this class. Values are always bound
 // ("?" placeholders, left to right); table names come only from a
 // caller's allow-list (TableNames). Close the database before its file is
-// removed. Single-threaded: use it from the loop's thread only.
+// removed. Single-threaded: use it from the loop's thread only. Only a
+// regular file opens (a FIFO or device in its place would block SQLite or
+// be read for ever), and the file is kept to mode 0600: it holds the
+// user's bookmarks and history.
 
 #include "platform/db/Value.h"
 #include "platform/fs/FileSystem.h"
@@ -108,6 +111,10 @@ public:
 
 private:
     bool fail(const std::string& what);
+    // Runs body on the open database: nullopt, with the error recorded, when
+    // none is open or body throws.
+    template <class T, class F>
+    std::optional<T> attempt(F&& body);
     std::optional<std::string> expandIn(const std::string& sql, std::size_t count);
 
     std::unique_ptr<SQLite::Database> db_;

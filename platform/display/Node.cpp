@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace tav {
@@ -82,6 +83,10 @@ void Node::setFilterIntensity(double v) {
     filter_.intensity = v;
     touch();
 }
+void Node::setGreyscale(double amount) {
+    amount = amount > 0 ? std::min(amount, 1.0) : 0;  // NaN: none
+    TAV_SET(greyscale_, amount);
+}
 void Node::setMask(const Mask& m) { TAV_SET(mask_, m); }
 void Node::setAnchor(double ax, double ay) {
     if (anchorX_ == ax && anchorY_ == ay) return;
@@ -148,25 +153,17 @@ bool Node::isOnStage() const {
     return dynamic_cast<const Stage*>(n) != nullptr;
 }
 
-void Node::toFront() {
-    if (!parent_) return;
-    auto& v = parent_->children_;
-    auto it = std::find_if(v.begin(), v.end(), [&](const NodePtr& p) { return p.get() == this; });
-    if (it == v.end()) return;
-    NodePtr keep = *it;
-    v.erase(it);
-    v.push_back(keep);
-    parent_->touch();
-}
+void Node::toFront() { restack(true); }
+void Node::toBack() { restack(false); }
 
-void Node::toBack() {
+void Node::restack(bool front) {
     if (!parent_) return;
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [&](const NodePtr& p) { return p.get() == this; });
     if (it == v.end()) return;
     NodePtr keep = *it;
     v.erase(it);
-    v.insert(v.begin(), keep);
+    v.insert(front ? v.end() : v.begin(), keep);
     parent_->touch();
 }
 
@@ -213,34 +210,35 @@ Bounds transformBounds(const Affine& t, const Bounds& b) {
     }
     return r;
 }
+
+// The union of boundsOf(child) over the visible children; nullopt when none is visible.
+template <class F>
+std::optional<Bounds> unionOfVisible(const std::vector<NodePtr>& children, F boundsOf) {
+    std::optional<Bounds> r;
+    for (auto& c : children) {
+        if (!c->visible()) continue;
+        Bounds b = boundsOf(*c);
+        if (!r) {
+            r = b;
+            continue;
+        }
+        r->xMin = std::min(r->xMin, b.xMin), r->yMin = std::min(r->yMin, b.yMin);
+        r->xMax = std::max(r->xMax, b.xMax), r->yMax = std::max(r->yMax, b.yMax);
+    }
+    return r;
+}
 } // namespace
 
 Bounds Node::contentBounds() const {
     if (auto* g = dynamic_cast<const Group*>(this); g && kind_ == NodeKind::Group) {
-        bool any = false;
-        Bounds r;
-        for (auto& c : g->children()) {
-            if (!c->visible()) continue;
-            Bounds b = c->contentBounds();
-            if (!any) r = b, any = true;
-            else {
-                r.xMin = std::min(r.xMin, b.xMin), r.yMin = std::min(r.yMin, b.yMin);
-                r.xMax = std::max(r.xMax, b.xMax), r.yMax = std::max(r.yMax, b.yMax);
-            }
-        }
-        if (!any) {
-            Point p = localToContent(0, 0);
-            return {p.x, p.y, p.x, p.y};
-        }
-        return r;
+        if (auto r = unionOfVisible(g->children(), [](const Node& c) { return c.contentBounds(); })) return *r;
+        Point p = localToContent(0, 0);
+        return {p.x, p.y, p.x, p.y};
     }
     return transformBounds(contentTransform(), localBounds());
 }
 
-Bounds Node::parentBounds() const {
-    if (kind_ == NodeKind::Group) return transformBounds(localTransform(), localBounds());
-    return transformBounds(localTransform(), localBounds());
-}
+Bounds Node::parentBounds() const { return transformBounds(localTransform(), localBounds()); }
 
 bool Node::hitLocal(double lx, double ly) const { return localBounds().contains(lx, ly); }
 
@@ -333,23 +331,8 @@ int Group::indexOf(const Node* child) const {
 }
 
 Bounds Group::localBounds() const {
-    bool any = false;
-    Bounds r;
-    for (auto& c : children_) {
-        if (!c->visible()) continue;
-        Bounds b = c->parentBounds();
-        if (c->kind() == NodeKind::Group) {
-            // A group's children bounds, moved into this group's points.
-            Bounds inner = c->localBounds();
-            b = transformBounds(c->localTransform(), inner);
-        }
-        if (!any) r = b, any = true;
-        else {
-            r.xMin = std::min(r.xMin, b.xMin), r.yMin = std::min(r.yMin, b.yMin);
-            r.xMax = std::max(r.xMax, b.xMax), r.yMax = std::max(r.yMax, b.yMax);
-        }
-    }
-    return any ? r : Bounds{};
+    // A child group's localBounds are its children's, so parentBounds covers groups too.
+    return unionOfVisible(children_, [](const Node& c) { return c.parentBounds(); }).value_or(Bounds{});
 }
 
 double Group::width() const { return localBounds().width(); }

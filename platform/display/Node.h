@@ -125,10 +125,22 @@ public:
     const Color& stroke() const { return stroke_; }
     double strokeWidth() const { return strokeWidth_; }
     void setStroke(const Color& c, double width);
+    // The filter slot holds one filter; setFilter replaces it, and
+    // setFilterIntensity (what a tween of the intensity calls) changes only
+    // its intensity. clearFilter empties the slot, not the greyscale layer.
     const Filter& filter() const { return filter_; }
     void setFilter(const Filter& f);
     void setFilterIntensity(double v);
     void clearFilter() { setFilter(Filter{}); }
+    // A greyscale layer of its own beside the filter slot (a picture fading
+    // in from white with brightness while the read look turns it grey):
+    // 0 = none, 1 = fully grey, clamped, tweenable. The renderer turns the
+    // node grey first, then applies the slot's filter; each can change or
+    // be tweened while the other stays as it is.
+    double greyscale() const { return greyscale_; }
+    void setGreyscale(double amount);
+    // True when the node is drawn through a filter (slot or greyscale layer).
+    bool filtered() const { return filter_.kind != FilterKind::None || greyscale_ > 0; }
     const Mask& mask() const { return mask_; }
     void setMask(const Mask& m);
     // Hit-testable even at alpha 0 or invisible-by-alpha (not when !visible).
@@ -189,6 +201,8 @@ protected:
 private:
     friend class Group;
     void markRemoved();
+    // Moves the node to the top (front) or the bottom of its parent's children.
+    void restack(bool front);
 
     NodeKind kind_;
     std::string name_;
@@ -201,6 +215,7 @@ private:
     Color stroke_ = Color::none();
     double strokeWidth_ = 0;
     Filter filter_;
+    double greyscale_ = 0;
     Mask mask_;
     Group* parent_ = nullptr;
     bool removed_ = false;

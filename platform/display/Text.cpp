@@ -92,30 +92,10 @@ std::shared_ptr<Text> Text::create(Group* parent, const std::string& text, doubl
     return t;
 }
 
-void Text::setText(const std::string& t) {
-    if (text_ == t) return;
-    text_ = t;
-    layoutValid_ = false;
-    touch();
-}
-void Text::setFont(const std::string& f) {
-    if (font_ == f) return;
-    font_ = f;
-    layoutValid_ = false;
-    touch();
-}
-void Text::setFontSize(double s) {
-    if (size_ == s) return;
-    size_ = s;
-    layoutValid_ = false;
-    touch();
-}
-void Text::setBoxWidth(double w) {
-    if (boxW_ == w) return;
-    boxW_ = w;
-    layoutValid_ = false;
-    touch();
-}
+void Text::setText(const std::string& t) { setShaping(text_, t); }
+void Text::setFont(const std::string& f) { setShaping(font_, f); }
+void Text::setFontSize(double s) { setShaping(size_, s); }
+void Text::setBoxWidth(double w) { setShaping(boxW_, w); }
 void Text::setAlign(TextAlign a) {
     if (align_ == a) return;
     align_ = a;

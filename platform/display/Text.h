@@ -69,6 +69,15 @@ protected:
          TextAlign align);
 
 private:
+    // Sets a field the shaped layout depends on; a change re-shapes on the next read.
+    template <class T>
+    void setShaping(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        layoutValid_ = false;
+        touch();
+    }
+
     std::string text_, font_;
     double size_, boxW_, boxH_;
     TextAlign align_;

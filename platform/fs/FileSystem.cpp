@@ -3,6 +3,7 @@
 #include "platform/loop/Clock.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,10 @@ namespace {
 FileSystem* g_current = nullptr;
 thread_local std::string t_lastError;
 std::atomic<unsigned> g_tempCounter{0};
-const char kTempPrefix[] = ".tmp-write-";
+const char kWritePrefix[] = ".tmp-write-";
+const char kDownloadPrefix[] = ".dl-";
+constexpr mode_t kDirMode = 0700;
+constexpr mode_t kFileMode = 0600;
 
 bool fail(std::string reason) {
     t_lastError = std::move(reason);
@@ -32,18 +36,52 @@ std::string sysError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Writes all bytes to fd; false on the first short or failed write.
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
+timespec toTimespec(double seconds) {
+    const double whole = std::floor(seconds);
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(whole);
+    t.tv_nsec = std::min(static_cast<long>((seconds - whole) * 1e9), 999999999L);
+    return t;
+}
+
+// 64 bits from the kernel's random source, as 16 hex digits. Should it ever
+// fail, a mix of time, process and counter still gives distinct names (the
+// exclusive create then refuses any planted file).
+std::string randomHex() {
+    std::uint64_t v = 0;
+    if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+        v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        v ^= (static_cast<std::uint64_t>(::getpid()) << 40) ^ (static_cast<std::uint64_t>(g_tempCounter++) << 20);
     }
-    return true;
+    static const char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = digits[v & 15];
+    return out;
+}
+
+// Makes each missing directory of `path` (0700) and gives the last one
+// mode 0700 even when it existed.
+void makePrivateDirectory(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), kDirMode) != 0 && errno != EEXIST) {
+            struct stat st {};
+            if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+        }
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) != kDirMode)
+        ::chmod(path.c_str(), kDirMode);
+}
+
+// Flushes a directory's entries (a rename in it) to disk.
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool plainSegment(const std::string& s) {
@@ -73,10 +111,26 @@ Roots Roots::under(const std::string& dataDir, const std::string& resourcesDir) 
     return r;
 }
 
+bool writeAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int createNewFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+}
+
 FileSystem::FileSystem(Roots roots, const Clock* clock) : roots_(std::move(roots)), clock_(clock) {
-    std::error_code ec;
     for (const auto* p : {&roots_.documents, &roots_.caches, &roots_.temporary})
-        if (!p->empty()) std::filesystem::create_directories(*p, ec);
+        if (!p->empty()) makePrivateDirectory(*p);
 }
 
 FileSystem* FileSystem::current() { return g_current; }
@@ -145,12 +199,7 @@ std::optional<std::string> FileSystem::writablePath(Dir d, const std::string& na
 
 bool FileSystem::stampPath(const std::string& p, double seconds) const {
     if (!std::isfinite(seconds)) return fail("bad time for " + p);
-    double whole = std::floor(seconds);
-    timespec times[2];
-    times[0].tv_sec = static_cast<time_t>(whole);
-    times[0].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    if (times[0].tv_nsec > 999999999) times[0].tv_nsec = 999999999;
-    times[1] = times[0];
+    const timespec times[2] = {toTimespec(seconds), toTimespec(seconds)};
     if (::utimensat(AT_FDCWD, p.c_str(), times, 0) != 0) return fail(sysError("cannot stamp", p));
     return true;
 }
@@ -158,13 +207,14 @@ bool FileSystem::stampPath(const std::string& p, double seconds) const {
 std::optional<std::string> FileSystem::read(Dir d, const std::string& name) const {
     auto p = readablePath(d, name);
     if (!p) return std::nullopt;
-    int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO would wait for a writer for ever.
+    int fd = ::open(p->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         fail(sysError("cannot open", *p));
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         fail("not a file: " + *p);
         return std::nullopt;
@@ -210,43 +260,80 @@ std::optional<std::vector<std::string>> FileSystem::readLines(Dir d, const std::
     return lines;
 }
 
-bool FileSystem::write(Dir d, const std::string& name, const std::string& bytes) {
+bool FileSystem::write(Dir d, const std::string& name, const std::string& bytes, Sync sync) {
     auto p = writablePath(d, name);
     if (!p) return false;
-    std::string tmp = root(d) + "/" + kTempPrefix + std::to_string(::getpid()) + "-" +
-                      std::to_string(g_tempCounter.fetch_add(1));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return writeFile(root(d), *p, bytes, sync);
+}
+
+bool FileSystem::writeFile(const std::string& dir, const std::string& p, const std::string& bytes, Sync sync) {
+    const double now = nowSeconds();
+    if (!std::isfinite(now)) return fail("bad time for " + p);
+    std::string tmp;
+    int fd = -1;
+    // A clash of 64 random bits means a planted or foreign file: try anew.
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+        tmp = dir + "/" + writeTempName();
+        fd = createNewFile(tmp);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return fail(sysError("cannot create", tmp));
     bool ok = writeAll(fd, bytes);
     std::string why = ok ? "" : sysError("cannot write", tmp);
+    // Stamped before the rename: the file appears complete with its time.
+    const timespec times[2] = {toTimespec(now), toTimespec(now)};
+    if (ok && ::futimens(fd, times) != 0) {
+        ok = false;
+        why = sysError("cannot stamp", tmp);
+    }
+    if (ok && sync == Sync::Durable && ::fsync(fd) != 0) {
+        ok = false;
+        why = sysError("cannot flush", tmp);
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = sysError("cannot close", tmp);
     }
-    if (ok && ::rename(tmp.c_str(), p->c_str()) != 0) {
+    if (ok && ::rename(tmp.c_str(), p.c_str()) != 0) {
         ok = false;
-        why = sysError("cannot rename onto", *p);
+        why = sysError("cannot rename onto", p);
     }
     if (!ok) {
         ::unlink(tmp.c_str());
         return fail(why);
     }
-    return stampPath(*p, nowSeconds());
+    // The new file is in place; a failed flush of the directory only means
+    // the rename may not yet be on disk, which is reported.
+    if (sync == Sync::Durable && !syncDirectory(dir)) return fail(sysError("cannot flush", dir));
+    return true;
 }
 
 bool FileSystem::append(Dir d, const std::string& name, const std::string& bytes) {
     auto p = writablePath(d, name);
     if (!p) return false;
-    int fd = ::open(p->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const double now = nowSeconds();
+    if (!std::isfinite(now)) return fail("bad time for " + *p);
+    // Not through a link, and without blocking on a FIFO.
+    int fd = ::open(p->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
     if (fd < 0) return fail(sysError("cannot open", *p));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a file: " + *p);
+    }
     bool ok = writeAll(fd, bytes);
     std::string why = ok ? "" : sysError("cannot append to", *p);
+    const timespec times[2] = {toTimespec(now), toTimespec(now)};
+    if (ok && ::futimens(fd, times) != 0) {
+        ok = false;
+        why = sysError("cannot stamp", *p);
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = sysError("cannot close", *p);
     }
     if (!ok) return fail(why);
-    return stampPath(*p, nowSeconds());
+    return true;
 }
 
 bool FileSystem::remove(Dir d, const std::string& name) {
@@ -281,7 +368,7 @@ std::optional<std::vector<std::string>> FileSystem::list(Dir d, const std::strin
         }
         for (; it != end; it.increment(ec)) {
             std::string n = it->path().filename().string();
-            if (n.rfind(kTempPrefix, 0) != 0) names.push_back(std::move(n));
+            if (!isTemporaryName(n)) names.push_back(std::move(n));
         }
         if (ec) {
             fail("cannot list " + dir + ": " + ec.message());
@@ -317,7 +404,7 @@ std::optional<std::uintmax_t> FileSystem::size(Dir d, const std::string& name) c
         fail(sysError("cannot stat", *p));
         return std::nullopt;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         fail("not a file: " + *p);
         return std::nullopt;
     }
@@ -386,7 +473,7 @@ bool FileSystem::move(Dir from, const std::string& fromName, Dir to, const std::
     if (*src == *dst) return exists(from, fromName) || fail("cannot move " + *src + ": missing");
     struct stat st {};
     if (::stat(src->c_str(), &st) != 0) return fail(sysError("cannot move", *src));
-    if (S_ISDIR(st.st_mode)) return fail("not a file: " + *src);
+    if (!S_ISREG(st.st_mode)) return fail("not a file: " + *src);
     if (::rename(src->c_str(), dst->c_str()) == 0) return true;
     if (errno != EXDEV) return fail(sysError("cannot move onto", *dst));
     // Different file systems: copy, keep the time, then drop the source.
@@ -395,6 +482,43 @@ bool FileSystem::move(Dir from, const std::string& fromName, Dir to, const std::
     stampPath(*dst, mtime);
     ::unlink(src->c_str());
     return true;
+}
+
+// --- temporary files -----------------------------------------------------------
+
+std::string FileSystem::writeTempName() { return kWritePrefix + randomHex(); }
+
+std::string FileSystem::downloadTempName(const std::string& name) {
+    return kDownloadPrefix + randomHex() + "-" + name;
+}
+
+bool FileSystem::isTemporaryName(const std::string& name) {
+    return name.rfind(kWritePrefix, 0) == 0 || name.rfind(kDownloadPrefix, 0) == 0;
+}
+
+int FileSystem::removeLeftovers(const std::vector<std::string>& spare) {
+    int removed = 0;
+    for (Dir d : {Dir::Documents, Dir::Caches, Dir::Temporary}) removed += removeLeftovers(d, spare);
+    return removed;
+}
+
+int FileSystem::removeLeftovers(Dir d, const std::vector<std::string>& spare) {
+    if (d == Dir::Resources || root(d).empty()) return 0;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root(d), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (isTemporaryName(n)) names.push_back(std::move(n));
+    }
+    int removed = 0;
+    for (const auto& n : names) {
+        const std::string p = root(d) + "/" + n;
+        if (std::find(spare.begin(), spare.end(), p) != spare.end()) continue;
+        struct stat st {};
+        // A directory of that name is none of ours: left alone.
+        if (::lstat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(p.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 } // namespace tav::fs

@@ -5,18 +5,30 @@
 // The resource directory also takes relative sub-paths of plain segments
 // ("txt/subjects.json") and is read-only. The rule is on names, not on what
 // the file is: a symbolic link put into a writable directory from outside
-// the app is followed by reads and appends (writes replace the link itself).
-// Nothing of the app makes links, and downloads only ever create plain
-// files, so only someone who can already write the data directory could.
+// the app is followed by reads (writes replace the link itself, appends
+// refuse it). Nothing of the app makes links, and downloads only ever create
+// plain files, so only someone who can already write the data directory
+// could.
+//
+// Only regular files are read or appended to: a FIFO, a device or a socket
+// in place of a stored file is refused at once (opened without blocking),
+// never waited on or read for ever.
+//
+// The data is personal: the writable directories are made (and kept) 0700
+// and every file the layer creates is 0600.
 //
 // File operations take a directory and a name, never a path. A refused name
 // or directory, or a failing system call, answers false / nullopt and leaves
 // a short reason in lastError() (per thread); nothing throws.
 // Writes are atomic: the bytes go to a temporary file in the same directory
 // which is then renamed over the old one, so a failed write leaves the old
-// file as it was. Every file the layer writes is stamped with the clock's
-// wall time, and modification times are read back in the same seconds since
-// 1970, so cache ages hold under a virtual clock.
+// file as it was. Temporary files get unguessable names (64 random bits) and
+// are created exclusively, never through an existing file or link. A write
+// can be made durable: the file is flushed to disk before the rename and the
+// directory after it, so the new file survives a power cut (at the price of
+// a disk flush; see bench/fs_bench.cpp). Every file the layer writes is
+// stamped with the clock's wall time, and modification times are read back
+// in the same seconds since 1970, so cache ages hold under a virtual clock.
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +42,9 @@ class Clock;
 namespace tav::fs {
 
 enum class Dir { Documents, Caches, Temporary, Resources };
+
+// Whether an atomic write waits for the disk (see the top of this file).
+enum class Sync { None, Durable };
 
 const char* dirName(Dir d);   // "documents", "caches", "temporary", "resources"
 
@@ -67,15 +82,16 @@ public:
     // Lines without their "\n" (or "\r\n"); a last line without a newline
     // counts, a trailing newline adds no empty line.
     std::optional<std::vector<std::string>> readLines(Dir d, const std::string& name) const;
-    // Atomic replace (temporary file + rename), then stamp.
-    bool write(Dir d, const std::string& name, const std::string& bytes);
+    // Atomic replace (temporary file, stamped, then renamed into place).
+    bool write(Dir d, const std::string& name, const std::string& bytes, Sync sync = Sync::None);
     // Appends (creating the file when missing), then stamps. Not atomic: a
     // failure may leave part of the bytes appended, never loses the old ones.
+    // A link or a non-regular file under the name is refused.
     bool append(Dir d, const std::string& name, const std::string& bytes);
     // Removes a file. False when it did not exist.
     bool remove(Dir d, const std::string& name);
     // Names in a directory (or in a sub-directory of the resources), sorted;
-    // temporary files of unfinished writes are left out.
+    // temporary files of unfinished writes and downloads are left out.
     std::optional<std::vector<std::string>> list(Dir d, const std::string& subdir = "") const;
     bool exists(Dir d, const std::string& name) const;
     bool isDirectory(Dir d, const std::string& name) const;
@@ -94,6 +110,19 @@ public:
     // they are on different file systems). The time stamp travels along.
     bool move(Dir from, const std::string& fromName, Dir to, const std::string& toName);
 
+    // --- temporary files ------------------------------------------------------
+    // Writes use ".tmp-write-<random>", downloads ".dl-<random>-<name>".
+    static std::string writeTempName();
+    static std::string downloadTempName(const std::string& name);
+    static bool isTemporaryName(const std::string& name);
+    // Removes the temporary files that writes and downloads killed half-way
+    // (a crash, a kill, a power cut) left in the writable directories, or in
+    // one of them; real files are never touched. `spare` holds full paths
+    // still in use (running downloads; see Http::removeLeftovers). Meant for
+    // start-up. Returns how many were removed.
+    int removeLeftovers(const std::vector<std::string>& spare = {});
+    int removeLeftovers(Dir d, const std::vector<std::string>& spare = {});
+
     // The reason of the last failed operation on this thread.
     static const std::string& lastError();
 
@@ -104,9 +133,18 @@ private:
     std::optional<std::string> writablePath(Dir d, const std::string& name) const;
     std::optional<std::string> readablePath(Dir d, const std::string& name) const;
     bool stampPath(const std::string& p, double seconds) const;
+    bool writeFile(const std::string& dir, const std::string& p, const std::string& bytes, Sync sync);
 
     Roots roots_;
     const Clock* clock_;
 };
+
+// Creates `path` for writing: a new regular file of mode 0600, never an
+// existing file and never through a symbolic link (O_CREAT | O_EXCL |
+// O_NOFOLLOW). Returns the descriptor, or -1 with errno set.
+int createNewFile(const std::string& path);
+// Writes all of `bytes` to fd (short writes and EINTR retried); false on the
+// first failure, errno set.
+bool writeAll(int fd, const std::string& bytes);
 
 } // namespace tav::fs

@@ -78,10 +78,7 @@ void Location::deliver(const LocationEvent& e, std::optional<int> only) {
             auto it = listeners_.find(id);
             if (it == listeners_.end()) continue;
             auto fn = it->second;
-            if (Loop* l = Loop::current())
-                l->guard([&] { fn(e); });
-            else
-                fn(e);
+            runGuarded([&] { fn(e); });
         }
     };
     if (Loop* l = Loop::current())

@@ -105,6 +105,7 @@ void Loop::post(std::function<void()> fn) {
 }
 
 void Loop::drainPosted() {
+    if (beforeDrain_) beforeDrain_();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
@@ -303,6 +304,13 @@ void Loop::guard(const std::function<void()>& fn) {
     } catch (...) {
         reportError("unknown exception");
     }
+}
+
+void runGuarded(const std::function<void()>& fn) {
+    if (Loop* l = Loop::current())
+        l->guard(fn);
+    else
+        fn();
 }
 
 void Loop::reportError(const std::string& message, const std::string& trace) {

@@ -100,6 +100,9 @@ public:
     void runFrame();
     // Runs the posted completions now (also part of every frame).
     void drainPosted();
+    // Called at the start of every drain of the posted completions (the
+    // runtime waits there for a network that takes no virtual time).
+    void setBeforeDrain(std::function<void()> fn) { beforeDrain_ = std::move(fn); }
 
     // --- suspend ---------------------------------------------------------
     void suspend();
@@ -163,9 +166,14 @@ private:
     std::map<Phase, std::vector<Hook>> hooks_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::function<void()> beforeDrain_;
     std::function<bool(const UncaughtError&)> errorListener_;
     std::size_t uncaught_ = 0;
     bool inAdvance_ = false;
 };
+
+// Runs fn under the current loop's guard; with no loop installed, plainly
+// (an exception then reaches the caller). Stand-ins call their listeners so.
+void runGuarded(const std::function<void()>& fn);
 
 } // namespace tav

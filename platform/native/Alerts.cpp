@@ -79,10 +79,7 @@ void Alerts::finish(Entry e, const AlertEvent& ev) {
     log_.add({{"call", "alertAnswered"}, {"id", ev.id}, {"action", ev.action}, {"index", ev.index},
               {"label", ev.index > 0 ? e.info.buttons[ev.index - 1] : ""}, {"time", loopNow()}});
     if (!e.callback) return;
-    if (Loop* l = Loop::current())
-        l->guard([&] { e.callback(ev); });
-    else
-        e.callback(ev);
+    runGuarded([&] { e.callback(ev); });
 }
 
 void Alerts::relayout() {

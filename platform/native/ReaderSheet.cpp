@@ -79,10 +79,7 @@ bool ReaderSheet::done() {
 void ReaderSheet::emit(const ReaderEvent& e) {
     if (!listener_) return;
     auto fn = listener_;
-    if (Loop* l = Loop::current())
-        l->guard([&] { fn(e); });
-    else
-        fn(e);
+    runGuarded([&] { fn(e); });
 }
 
 } // namespace tav::native

@@ -150,10 +150,7 @@ bool Popups::answer(const std::string& action) {
     log_.add({{"call", "popupAnswered"}, {"name", o.name}, {"action", action}, {"time", loopNow()}});
     if (o.listener) {
         PopupEvent e{o.name, action};
-        if (Loop* l = Loop::current())
-            l->guard([&] { o.listener(e); });
-        else
-            o.listener(e);
+        runGuarded([&] { o.listener(e); });
     }
     return true;
 }

@@ -126,10 +126,7 @@ void TextField::emit(TextFieldEvent e) {
     // Keep the field alive while its listener runs (it may remove it).
     auto keep = ptr();
     auto fn = listener_;
-    if (Loop* l = Loop::current())
-        l->guard([&] { fn(e); });
-    else
-        fn(e);
+    runGuarded([&] { fn(e); });
 }
 
 TextField* TextField::keyboardFocus() {

@@ -141,10 +141,7 @@ void WebView::emit(const WebViewEvent& e) {
     if (!listener_) return;
     auto keep = ptr();
     auto fn = listener_;
-    if (Loop* l = Loop::current())
-        l->guard([&] { fn(e); });
-    else
-        fn(e);
+    runGuarded([&] { fn(e); });
 }
 
 void WebView::draw(const std::string& status) {

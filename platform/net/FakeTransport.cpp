@@ -1,8 +1,13 @@
 #include "platform/net/FakeTransport.h"
 
+#include "platform/fs/FileSystem.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 namespace tav::net {
 
@@ -14,9 +19,13 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// Writes a body file the way the real transport does; the reason on failure.
+std::string writeBodyFile(const std::string& path, const std::string& bytes) {
+    const int fd = createBodyFile(path);
+    if (fd < 0) return "cannot create " + path + ": " + std::strerror(errno);
+    std::string why = fs::writeAll(fd, bytes) ? "" : "cannot write " + path + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = "cannot write " + path;
+    return why;
 }
 
 } // namespace
@@ -106,6 +115,7 @@ void FakeTransport::start(TransportRequest request, Done done, Progress progress
     rec.timeoutMs = request.timeoutMs;
     rec.atMs = loop_.now();
     rec.bodyFile = request.bodyFile;
+    rec.maxBodyBytes = bodyCap(request);
     rec.followRedirects = request.followRedirects;
     rec.wantProgress = request.wantProgress;
     requests_.push_back(rec);
@@ -159,18 +169,32 @@ void FakeTransport::answer(RequestId id, const FakeReply& reply) {
 
     TransportResult result;
     result.id = id;
+    std::string error;        // a transport failure, if any
+    std::string bodyBytes;    // what reaches the body (memory or file)
     if (reply.kind == FakeReply::Kind::Respond) {
-        result.status = reply.status;
-        result.responseHeaders = reply.headers;
-        if (rec->wantProgress && live.progress && !reply.body.empty())
+        bodyBytes = reply.body;
+        if (static_cast<std::int64_t>(bodyBytes.size()) > rec->maxBodyBytes) {
+            bodyBytes.resize(static_cast<std::size_t>(rec->maxBodyBytes));
+            error = bodyTooLarge(rec->maxBodyBytes);
+        } else if (rec->wantProgress && live.progress && !reply.body.empty()) {
             live.progress(TransportProgress{id, static_cast<std::int64_t>(reply.body.size()),
                                             static_cast<std::int64_t>(reply.body.size())});
-        if (rec->bodyFile.empty()) result.body = reply.body;
-        else writeFile(rec->bodyFile, reply.body);
+        }
+    } else {
+        error = reply.error.empty() ? "transport error" : reply.error;
+        bodyBytes = reply.partialBody;
+    }
+    if (!rec->bodyFile.empty()) {
+        std::string why = writeBodyFile(rec->bodyFile, bodyBytes);
+        if (error.empty()) error = std::move(why);
+    }
+    if (error.empty()) {
+        result.status = reply.status;
+        result.responseHeaders = reply.headers;
+        if (rec->bodyFile.empty()) result.body = std::move(bodyBytes);
     } else {
         result.transportError = true;
-        result.errorMessage = reply.error.empty() ? "transport error" : reply.error;
-        if (!rec->bodyFile.empty()) writeFile(rec->bodyFile, reply.partialBody);
+        result.errorMessage = std::move(error);
     }
     if (live.done) live.done(std::move(result));
 }

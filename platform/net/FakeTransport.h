@@ -9,7 +9,10 @@
 // covers "never", pending requests left alone, and delays past the time-out.
 // For downloads the reply body is written to the request's body file when the
 // answer arrives (an error may leave a partial body there), so the caller's
-// temporary-file rules are exercised exactly as with the real transport.
+// temporary-file rules are exercised exactly as with the real transport:
+// the file is created as createBodyFile() says (a file or link already under
+// the name fails the request), and a body past the request's cap writes only
+// the first cap bytes and fails with bodyTooLarge().
 //
 // Rules are tried newest first; the first match answers. A request no rule
 // matches stays pending until respond()/fail() or its time-out.
@@ -52,6 +55,7 @@ struct FakeRequest {
     double timeoutMs = 0;
     double atMs = 0;          // loop time when it was made
     std::string bodyFile;     // empty for in-memory replies
+    std::int64_t maxBodyBytes = 0;   // the cap that applies (bodyCap)
     bool followRedirects = false;
     bool wantProgress = false;
     enum class State { Pending, Scheduled, Answered, TimedOut, Cancelled } state = State::Pending;

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -189,11 +188,6 @@ Http::~Http() {
 Http* Http::current() { return g_current; }
 void Http::setCurrent(Http* http) { g_current = http; }
 
-std::string Http::tempName(RequestId id, const std::string& name) {
-    if (!fs::FileSystem::validName(fs::Dir::Caches, name)) return "";
-    return ".dl-" + std::to_string(id) + "-" + name;
-}
-
 RequestId Http::request(const std::string& url, const std::string& method, Listener listener,
                         RequestParams params) {
     const RequestId id = newRequestId();
@@ -216,7 +210,7 @@ RequestId Http::request(const std::string& url, const std::string& method, Liste
         else if (f.dir == fs::Dir::Resources) refused = "resource directory is read-only";
         else if (auto p = fsys->path(f.dir, f.name)) {
             entry.finalPath = *p;
-            entry.tempPath = fsys->root(f.dir) + "/" + tempName(id, f.name);
+            entry.tempPath = fsys->root(f.dir) + "/" + fs::FileSystem::downloadTempName(f.name);
         } else refused = "refused file name";
     }
     state_->entries.emplace(id, std::move(entry));
@@ -251,6 +245,7 @@ RequestId Http::request(const std::string& url, const std::string& method, Liste
     // request would have no time-out at all.
     req.timeoutMs = (std::isfinite(t) && t > 0) ? std::min(t * 1000.0, 86400000.0) : 30000.0;
     req.followRedirects = params.followRedirects;
+    req.maxBodyBytes = params.maxBytes;
     req.bodyFile = state_->entries[id].tempPath;
     req.wantProgress = params.progress;
 
@@ -283,18 +278,11 @@ void Http::cancelAll() {
 
 int Http::removeLeftovers(fs::Dir dir) {
     auto* fsys = fs::FileSystem::current();
-    if (!fsys || dir == fs::Dir::Resources) return 0;
-    std::set<std::string> running;
-    for (const auto& [id, e] : state_->entries) running.insert(e.tempPath);
-    int removed = 0;
-    std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(fsys->root(dir), ec)) {
-        const std::string name = item.path().filename().string();
-        if (name.rfind(".dl-", 0) != 0 || running.count(fsys->root(dir) + "/" + name)) continue;
-        std::error_code rm;
-        if (std::filesystem::remove(item.path(), rm)) ++removed;
-    }
-    return removed;
+    if (!fsys) return 0;
+    std::vector<std::string> running;
+    for (const auto& [id, e] : state_->entries)
+        if (!e.tempPath.empty()) running.push_back(e.tempPath);
+    return fsys->removeLeftovers(dir, running);
 }
 
 std::size_t Http::inFlight() const { return state_->entries.size(); }

@@ -13,12 +13,18 @@
 // is cancelled once the owner is gone (checked every frame and again right
 // before delivery).
 //
-// Downloads (params.responseFile) go to ".dl-<id>-<name>" in the same
-// directory and are renamed into place only when the reply is complete with
-// status 200 and params.accept (if any) approves the bytes; otherwise the
-// temporary file is removed and the previous file is left untouched. A moved
-// file is stamped with the file system clock's wall time. The completion
-// names the final file and directory either way; its response text is empty.
+// Downloads (params.responseFile) go to ".dl-<random>-<name>" in the same
+// directory (created exclusively, mode 0600, never through a link) and are
+// renamed into place only when the reply is complete with status 200 and
+// params.accept (if any) approves the bytes; otherwise the temporary file is
+// removed and the previous file is left untouched. A moved file is stamped
+// with the file system clock's wall time. The completion names the final
+// file and directory either way; its response text is empty.
+//
+// Reply bodies are capped (params.maxBytes; by default 8 MiB in memory and
+// 32 MiB for a file): a longer reply fails as a transport failure with
+// errorMessage "reply larger than N bytes", so an endless or huge reply never
+// exhausts memory or disk.
 //
 // Form bodies are encoded as name=value pairs joined by "&" with values
 // percent-encoded, and send "Content-Type: application/x-www-form-urlencoded"
@@ -51,6 +57,9 @@ struct RequestParams {
     std::optional<FormFields> form;      // a form body (wins over body)
     std::optional<std::string> body;     // a raw body, sent as given
     double timeoutSeconds = 30;
+    // Most bytes of the reply body; 0 or less: kDefaultMaxReplyBytes in
+    // memory, kDefaultMaxDownloadBytes for a responseFile.
+    std::int64_t maxBytes = 0;
     std::optional<ResponseFile> responseFile;
     // Downloads only: the file is moved into place only when this approves
     // the downloaded bytes. Runs on the loop thread.
@@ -83,11 +92,10 @@ public:
 
     Transport& transport() { return *transport_; }
 
-    // The temporary name a download uses ("" for a refused name).
-    static std::string tempName(RequestId id, const std::string& name);
-    // Removes temporary download files in `dir` left by an earlier run (one
-    // that ended mid-transfer), sparing this instance's running downloads.
-    // Returns how many were removed.
+    // Removes temporary files of writes and downloads in `dir` left by an
+    // earlier run (one that ended mid-transfer), sparing this instance's
+    // running downloads (FileSystem::removeLeftovers). Returns how many were
+    // removed.
     int removeLeftovers(fs::Dir dir);
 
     struct State;

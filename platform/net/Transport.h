@@ -7,11 +7,22 @@
 //    on any thread (the worker for the real transport), unless the id was
 //    cancelled first. Callers must not assume the loop thread.
 //  - When `bodyFile` is set the reply body (of any status) is written to that
-//    path instead of memory; the file is closed before `done` runs.
+//    path instead of memory; the file is closed before `done` runs. It is
+//    created with createBodyFile(): a new file of mode 0600, never an
+//    existing file or a link (a planted one fails the request).
+//  - A body is never longer than bodyCap(request): past it the transfer is
+//    stopped and fails with bodyTooLarge(cap) as its error (what reached
+//    the body file stays there for the caller to remove).
+//  - Nothing thrown while a transfer runs (by the transport or by `progress`)
+//    ends the process or the worker: the transfer fails with the reason.
 //  - cancel(id): when it returns, `done` will not be called for the id and
 //    the transport no longer writes to its body file. Unknown ids are ignored.
 //  - A transport failure (time-out, DNS, connect, TLS, reset, write error)
 //    sets transportError and no status.
+//  - waitIdle() blocks, in wall time, until every exchange and probe started
+//    so far has called its `done` (or was cancelled), or until the latest of
+//    their time-outs has passed; false then. A transport that answers on the
+//    loop's own clock (the fake) has nothing to wait for.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +39,11 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 // transport can carry both.
 RequestId newRequestId();
 
+// Default caps on a reply body: in memory (JSON and other texts the app
+// decodes) and written to a file (pictures and cached replies).
+constexpr std::int64_t kDefaultMaxReplyBytes = 8 << 20;      // 8 MiB
+constexpr std::int64_t kDefaultMaxDownloadBytes = 32 << 20;  // 32 MiB
+
 struct TransportRequest {
     RequestId id = 0;
     std::string method = "GET";
@@ -39,7 +55,15 @@ struct TransportRequest {
     bool followRedirects = false;
     std::string bodyFile;     // full path; empty: keep the body in memory
     bool wantProgress = false;
+    std::int64_t maxBodyBytes = 0;   // 0 or less: the default for the kind
 };
+
+// The cap that applies to the request's body.
+std::int64_t bodyCap(const TransportRequest& request);
+// The error text of a body past its cap ("reply larger than 8388608 bytes").
+std::string bodyTooLarge(std::int64_t cap);
+// Opens the request's body file as the contract above says; -1 with errno.
+int createBodyFile(const std::string& path);
 
 struct TransportResult {
     RequestId id = 0;
@@ -67,6 +91,7 @@ public:
     // A TCP connect to host:port, closed again before `done` runs.
     virtual void probe(RequestId id, std::string host, int port, double timeoutMs, ProbeDone done) = 0;
     virtual void cancel(RequestId id) = 0;
+    virtual bool waitIdle() { return true; }
 };
 
 } // namespace tav::net

@@ -16,7 +16,11 @@ inline std::uint32_t load(const std::uint8_t* row, int x) {
 }
 inline void store(std::uint8_t* row, int x, std::uint32_t v) { std::memcpy(row + x * 4, &v, 4); }
 
-void greyscale(std::uint8_t* data, int w, int h, int stride) {
+// `amount` of the way to the luminance (1 = fully grey).
+void greyscale(std::uint8_t* data, int w, int h, int stride, double amount = 1) {
+    amount = std::clamp(amount, 0.0, 1.0);
+    if (!(amount > 0)) return;
+    const int ki = static_cast<int>(std::lround(amount * 256));
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = data + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < w; ++x) {
@@ -24,7 +28,16 @@ void greyscale(std::uint8_t* data, int w, int h, int stride) {
             std::uint32_t a = v >> 24, r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
             // Premultiplied channels stay premultiplied under a weighted sum.
             std::uint32_t l = std::min<std::uint32_t>(a, (r * 77 + g * 150 + b * 29 + 128) >> 8);
-            store(row, x, (a << 24) | (l << 16) | (l << 8) | l);
+            if (ki < 256) {
+                const int li = static_cast<int>(l);
+                auto toward = [&](std::uint32_t c) {
+                    const int ci = static_cast<int>(c);
+                    return static_cast<std::uint32_t>(ci + (((li - ci) * ki + 128) >> 8));
+                };
+                store(row, x, (a << 24) | (toward(r) << 16) | (toward(g) << 8) | toward(b));
+            } else {
+                store(row, x, (a << 24) | (l << 16) | (l << 8) | l);
+            }
         }
     }
 }
@@ -103,6 +116,12 @@ void blur(std::uint8_t* data, int w, int h, int stride, double size) {
 }
 
 } // namespace
+
+void applyFilters(std::uint8_t* data, int width, int height, int stride, double grey, const Filter& f) {
+    if (!data || width <= 0 || height <= 0) return;
+    greyscale(data, width, height, stride, grey);
+    applyFilter(data, width, height, stride, f);
+}
 
 void applyFilter(std::uint8_t* data, int width, int height, int stride, const Filter& f) {
     if (!data || width <= 0 || height <= 0) return;

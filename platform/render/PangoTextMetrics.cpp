@@ -159,12 +159,66 @@ TextLayoutInfo PangoTextMetrics::info(PangoLayout* layout) {
     return out;
 }
 
-TextLayoutInfo PangoTextMetrics::measure(const std::string& text, const std::string& font, double size,
-                                         double wrapWidth, TextAlign align) {
+TextLayoutInfo PangoTextMetrics::shapeAndMeasure(const std::string& text, const std::string& font, double size,
+                                                 double wrapWidth, TextAlign align) {
     PangoLayout* layout = makeLayout(text, font, size, wrapWidth, align);
     TextLayoutInfo i = info(layout);
     g_object_unref(layout);
     return i;
+}
+
+std::string PangoTextMetrics::layoutKey(const std::string& text, const std::string& font, double size,
+                                        double wrapWidth, TextAlign align) {
+    // One flat key: the numbers by their bits (so 15 and 15.0000001 differ,
+    // as their layouts may), the font name after its length (names and texts
+    // may hold any byte, NUL too), then the text.
+    const std::size_t fontBytes = font.size();
+    std::string key;
+    key.reserve(sizeof(double) * 2 + 1 + sizeof fontBytes + font.size() + text.size());
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(reinterpret_cast<const char*>(&wrapWidth), sizeof wrapWidth);
+    key.push_back(static_cast<char>(align));
+    key.append(reinterpret_cast<const char*>(&fontBytes), sizeof fontBytes);
+    key.append(font);
+    key.append(text);
+    return key;
+}
+
+TextLayoutInfo PangoTextMetrics::measure(const std::string& text, const std::string& font, double size,
+                                         double wrapWidth, TextAlign align) {
+    if (cacheLimit_ == 0) {
+        misses_++;
+        return shapeAndMeasure(text, font, size, wrapWidth, align);
+    }
+    std::string key = layoutKey(text, font, size, wrapWidth, align);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        hits_++;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->second;
+    }
+    misses_++;
+    TextLayoutInfo i = shapeAndMeasure(text, font, size, wrapWidth, align);
+    lru_.emplace_front(std::move(key), i);
+    cache_.emplace(std::string_view(lru_.front().first), lru_.begin());
+    trimCache(cacheLimit_);
+    return i;
+}
+
+void PangoTextMetrics::trimCache(std::size_t limit) {
+    while (cache_.size() > limit) {
+        cache_.erase(std::string_view(lru_.back().first));
+        lru_.pop_back();
+    }
+}
+
+void PangoTextMetrics::setMeasureCacheLimit(std::size_t entries) {
+    cacheLimit_ = entries;
+    trimCache(entries);
+}
+
+void PangoTextMetrics::clearMeasureCache() {
+    cache_.clear();
+    lru_.clear();
 }
 
 } // namespace tav

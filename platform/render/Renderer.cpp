@@ -79,6 +79,14 @@ struct Renderer::Impl {
         std::uint64_t lastUse = 0;
     };
     std::unordered_map<const Node*, LayoutEntry> layouts;
+    // The same layouts by what they show, so a node made again with a text
+    // drawn before (a list row coming back) is not shaped again. Each map
+    // holds its own reference.
+    struct Shaped {
+        PangoLayout* layout = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Shaped> shaped;
     std::size_t layoutLimit = 4096;
     std::size_t shapes = 0;
 
@@ -116,6 +124,8 @@ struct Renderer::Impl {
     void clear() {
         for (auto& [n, e] : layouts) g_object_unref(e.layout);
         layouts.clear();
+        for (auto& [k, e] : shaped) g_object_unref(e.layout);
+        shaped.clear();
         for (auto& [k, e] : images) cairo_surface_destroy(e.surface);
         images.clear();
         imageBytes = 0;
@@ -137,6 +147,18 @@ struct Renderer::Impl {
                 layouts.erase(it);
             }
         }
+        if (shaped.size() > layoutLimit) {
+            std::vector<std::pair<std::uint64_t, const std::string*>> order;
+            order.reserve(shaped.size());
+            for (auto& [k, e] : shaped) order.push_back({e.lastUse, &k});
+            std::sort(order.begin(), order.end());
+            const std::size_t drop = shaped.size() - layoutLimit * 3 / 4;
+            for (std::size_t i = 0; i < drop; ++i) {
+                auto it = shaped.find(*order[i].second);
+                g_object_unref(it->second.layout);
+                shaped.erase(it);
+            }
+        }
         while (imageBytes > imageLimit && !images.empty()) {
             auto oldest = images.begin();
             for (auto it = images.begin(); it != images.end(); ++it)
@@ -152,6 +174,14 @@ struct Renderer::Impl {
                 if (it->second.lastUse + kIdleFrames < clock) {
                     g_object_unref(it->second.layout);
                     it = layouts.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto it = shaped.begin(); it != shaped.end();) {
+                if (it->second.lastUse + kIdleFrames < clock) {
+                    g_object_unref(it->second.layout);
+                    it = shaped.erase(it);
                 } else {
                     ++it;
                 }
@@ -190,10 +220,15 @@ struct Renderer::Impl {
             return e.layout;
         }
         if (e.layout) g_object_unref(e.layout);
-        e.layout = PangoTextMetrics::shared().makeLayout(key.text, key.font, key.size, key.width, key.align);
+        Shaped& s = shaped[PangoTextMetrics::layoutKey(key.text, key.font, key.size, key.width, key.align)];
+        if (!s.layout) {
+            s.layout = PangoTextMetrics::shared().makeLayout(key.text, key.font, key.size, key.width, key.align);
+            shapes++;
+        }
+        s.lastUse = clock;
+        e.layout = PANGO_LAYOUT(g_object_ref(s.layout));
         e.key = std::move(key);
         e.revision = t.revision();
-        shapes++;
         return e.layout;
     }
 
@@ -271,7 +306,7 @@ struct Renderer::Impl {
         if (!usable(m)) return;
         cairo_save(cr);
         cairo_transform(cr, &m);
-        const bool layered = n.filter().kind != FilterKind::None || n.mask().kind != MaskKind::None;
+        const bool layered = n.filtered() || n.mask().kind != MaskKind::None;
         if (layered) {
             drawLayered(cr, n);
         } else if (isGroupKind(n.kind()) && n.alpha() < 1) {
@@ -586,7 +621,8 @@ struct Renderer::Impl {
         cairo_set_matrix(lc, &m);
         drawContent(lc, n, 1);
         cairo_surface_flush(layer);
-        applyFilter(cairo_image_surface_get_data(layer), w, h, cairo_image_surface_get_stride(layer), f);
+        applyFilters(cairo_image_surface_get_data(layer), w, h, cairo_image_surface_get_stride(layer), n.greyscale(),
+                     f);
         cairo_surface_mark_dirty(layer);
         applyMask(lc, n);
         cairo_destroy(lc);

@@ -14,14 +14,17 @@
 // of a plain Group), moved by mask.x/y and scaled by mask.xScale/yScale and
 // with the node. A circle mask keeps a disc of mask.radius points. A mask
 // file that cannot be read leaves the node unmasked.
-// Filters work in device pixels (see Filters.h). Images are scaled to their
+// Filters work in device pixels (see Filters.h): a node's greyscale layer
+// first, then its filter slot. Images are scaled to their
 // width x height, multiplied by their fill colour (white = untinted); moved
 // corners are drawn as a fine grid of affinely mapped triangles.
 // Leaf nodes wholly outside the clip are skipped. A node whose transform is
 // singular (scale 0) or not finite draws nothing.
 //
 // The renderer keeps bounded caches: shaped layouts per Text node (re-shaped
-// when text, font, size, box width or alignment change) and scaled image
+// when text, font, size, box width or alignment change; a node showing what
+// another showed before shares its layout, so a list row made again is not
+// shaped again) and scaled image
 // surfaces per (bitmap, device size); entries past the limits or unused for
 // a long while are dropped. It is not thread-safe; use it on the scene
 // graph's thread.
@@ -68,7 +71,7 @@ public:
     void draw(cairo_t* cr, const Node& node);
 
     // --- caches -----------------------------------------------------------------
-    std::size_t cachedLayouts() const;
+    std::size_t cachedLayouts() const;  // per node
     std::size_t cachedImageBytes() const;
     // How many times a text was shaped (cache misses), for tests.
     std::size_t shapeCount() const;

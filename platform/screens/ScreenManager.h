@@ -122,9 +122,6 @@ private:
         std::string effect;
         std::function<void()> onDone;
     };
-    struct Built {
-        ScreenPtr screen;
-    };
 
     bool checkRegistered(const std::string& name);
     void run(const Request& r);

@@ -102,10 +102,7 @@ bool Facebook::publishInstall(const std::string& appId, std::function<void(bool,
     std::string err = !available_ ? "Facebook is not available" : publishError_;
     if (!done) return ok;
     later(token_, [done = std::move(done), ok, err] {
-        if (Loop* l = Loop::current())
-            l->guard([&] { done(ok, ok ? "" : err); });
-        else
-            done(ok, ok ? "" : err);
+        runGuarded([&] { done(ok, ok ? "" : err); });
     });
     return ok;
 }
@@ -115,10 +112,7 @@ void Facebook::deliver(FacebookEvent e) {
               {"response", e.response}, {"errorMessage", e.errorMessage}});
     if (!listener_) return;
     auto fn = listener_;
-    if (Loop* l = Loop::current())
-        l->guard([&] { fn(e); });
-    else
-        fn(e);
+    runGuarded([&] { fn(e); });
 }
 
 } // namespace tav::social

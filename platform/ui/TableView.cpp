@@ -7,6 +7,12 @@
 
 namespace tav::ui {
 
+namespace {
+// Frame times are sums of 1000/60 ms: a frame a rounding error short of an
+// end counts as reaching it.
+constexpr double kTimeSlopMs = 1e-6;
+} // namespace
+
 TableView::TableView(const TableViewOptions& o)
     : ScrollView(o.scroll),
       noLines_(o.noLines),
@@ -50,8 +56,23 @@ bool TableView::deleteRow(std::size_t index, double slideTime) {
         if (*touchRow_ == index) dropRowTouch(rowTouch_);
         else if (*touchRow_ > index) --*touchRow_;
     }
-    releaseRow(index);
     const double h = rows_[index].height;
+    const bool slide = slideTime > 0 && h > 0 && Loop::current() && !offScreen_;
+    const std::uint64_t slideId = nextSlide_++;
+    for (Leaving& l : leaving_) {
+        if (l.next > index) {  // a row above it goes: it moves up with the rows below
+            l.next--;
+            l.base -= h;
+        }
+    }
+    if (slide && rows_[index].node) {
+        GroupPtr node = std::move(rows_[index].node);
+        drawn_.erase(index);
+        content()->insert(0, node);  // behind the rows above, which it slides under
+        leaving_.push_back({std::move(node), index, rows_[index].y, h, slideId, now() + slideTime});
+    } else {
+        releaseRow(index);
+    }
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     std::set<std::size_t> shifted;
     for (std::size_t j : drawn_) shifted.insert(j > index ? j - 1 : j);
@@ -61,7 +82,7 @@ bool TableView::deleteRow(std::size_t index, double slideTime) {
     setFixedScrollHeight(total_);
     for (Slide& s : slides_)
         if (s.from > index) s.from--;
-    if (slideTime > 0 && h > 0 && Loop::current()) slides_.push_back({index, h, now(), slideTime});
+    if (slide) slides_.push_back({index, h, now(), slideTime, slideId});
     positionDrawn();
     updateWindow();
     return true;
@@ -72,6 +93,7 @@ void TableView::deleteAllRows() {
     for (std::size_t i : drawn_)
         if (rows_[i].node) rows_[i].node->removeSelf();
     drawn_.clear();
+    dropLeaving();
     rows_.clear();
     slides_.clear();
     total_ = 0;
@@ -110,7 +132,28 @@ std::optional<std::size_t> TableView::rowAt(double y) const {
 
 // ---------------------------------------------------------------- window
 
-double TableView::margin() const { return renderMargin_ >= 0 ? renderMargin_ : height() * 0.5; }
+double TableView::margin() const {
+    if (offScreen_) return 0;
+    return renderMargin_ >= 0 ? renderMargin_ : height() * 0.5;
+}
+
+void TableView::setOffScreen(bool off) {
+    if (off == offScreen_) return;
+    offScreen_ = off;
+    if (removed()) return;
+    if (off) {
+        // Nothing moves while hidden: slides end where they were going.
+        slides_.clear();
+        dropLeaving();
+        positionDrawn();
+    }
+    updateWindow();
+}
+
+void TableView::dropLeaving() {
+    for (Leaving& l : leaving_) l.node->removeSelf();
+    leaving_.clear();
+}
 
 void TableView::contentMoved() { updateWindow(); }
 
@@ -127,10 +170,11 @@ void TableView::updateWindow() {
         const double m = margin();
         const double lo = -p - m, hi = -p + height() + m;
         // Far rows go first, with a second margin so a row at the edge of the
-        // window is not made and dropped on every small move.
+        // window is not made and dropped on every small move. Off screen
+        // (no margin) a row goes as soon as it has left the window.
         for (auto it = drawn_.begin(); it != drawn_.end();) {
             const Row& r = rows_[*it];
-            if (r.y + r.height < lo - m || r.y > hi + m) {
+            if (offScreen_ ? (r.y + r.height <= lo || r.y >= hi) : (r.y + r.height < lo - m || r.y > hi + m)) {
                 if (r.node) r.node->removeSelf();
                 rows_[*it].node.reset();
                 it = drawn_.erase(it);
@@ -183,28 +227,49 @@ void TableView::releaseRow(std::size_t i) {
 
 // ----------------------------------------------------------------- slides
 
+namespace {
+double remaining(double offset, double start, double time, double t) {
+    const double k = std::clamp((t - start) / time, 0.0, 1.0);
+    return offset * (1 - anim::ease(anim::Easing::OutQuad, k));
+}
+} // namespace
+
 double TableView::slideOffset(std::size_t i) const {
     double off = 0;
     const double t = now();
-    for (const Slide& s : slides_) {
-        if (i < s.from) continue;
-        const double k = std::clamp((t - s.start) / s.time, 0.0, 1.0);
-        off += s.offset * (1 - anim::ease(anim::Easing::OutQuad, k));
-    }
+    for (const Slide& s : slides_)
+        if (i >= s.from) off += remaining(s.offset, s.start, s.time, t);
+    return off;
+}
+
+double TableView::slideOffset(const Leaving& l) const {
+    double off = 0;
+    const double t = now();
+    for (const Slide& s : slides_)
+        if (s.from < l.next || (s.from == l.next && s.id <= l.slide)) off += remaining(s.offset, s.start, s.time, t);
     return off;
 }
 
 void TableView::positionDrawn() {
     for (std::size_t i : drawn_)
         if (rows_[i].node) rows_[i].node->setY(rows_[i].y + slideOffset(i));
+    for (Leaving& l : leaving_) l.node->setY(l.base + slideOffset(l) - l.height);
 }
 
 void TableView::frameStep(double nowMs) {
-    if (slides_.empty()) return;
+    if (slides_.empty() && leaving_.empty()) return;
     positionDrawn();
     slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
                                  [&](const Slide& s) { return nowMs >= s.start + s.time; }),
                   slides_.end());
+    // Removed after their last position is set (so a capture of that frame
+    // shows it tucked away), and those whose node someone else removed.
+    auto gone = std::stable_partition(leaving_.begin(), leaving_.end(), [&](const Leaving& l) {
+        return nowMs + kTimeSlopMs < l.end && !l.node->removed();
+    });
+    std::vector<Leaving> done(std::make_move_iterator(gone), std::make_move_iterator(leaving_.end()));
+    leaving_.erase(gone, leaving_.end());
+    for (Leaving& l : done) l.node->removeSelf();
 }
 
 void TableView::scrollToY(double y, double time, std::function<void()> onComplete) {

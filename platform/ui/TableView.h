@@ -20,7 +20,18 @@
 // 0 once the list scrolled further than the inset. A row appears at view
 // y = P + rowY. scrollToY takes the same measure.
 //
-// deleteRow slides the rows below up by the deleted height over a time.
+// deleteRow with a slide time: the deleted row's node moves up by its own
+// height over that time, behind the rows above it, while the rows below
+// follow it up to close the gap; then the node is removed. The record goes
+// at once (indexes, heights and rowY move on the call); the leaving node is
+// no row any more (not in drawnRows, no row touches) and dies with the
+// table, deleteAllRows or going off screen. With time 0 it goes at once.
+//
+// Off screen (setOffScreen(true), a tab view's hidden pages): the table
+// keeps only the rows that lie in its window, with no margin, so it shows
+// them at once when it comes back; every other row node (leaving rows
+// too) is released, and inserts, scrolls and reloads while off screen draw
+// no row outside the window. Coming back draws the margins again.
 //
 // Row touches: the optional row-touch listener gets "press" once the finger
 // rested on a row for rowTouchDelay ms (at once with no delay, or at the
@@ -37,6 +48,7 @@
 #include "platform/loop/Loop.h"
 
 #include <any>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -99,8 +111,8 @@ public:
     // --- rows ---------------------------------------------------------------
     // Appends a row; returns its index. A negative or NaN height counts as 0.
     std::size_t insertRow(RowSpec spec);
-    // Deletes row `index`; the rows below slide up over slideTime ms (0: at
-    // once). False when there is no such row.
+    // Deletes row `index`; it slides out and the rows below slide up over
+    // slideTime ms (0: at once). False when there is no such row.
     bool deleteRow(std::size_t index, double slideTime = kDefaultSlideTime);
     // Deletes every row and puts the list back at its top.
     void deleteAllRows();
@@ -118,6 +130,12 @@ public:
     std::optional<std::size_t> rowAt(double y) const;
     std::size_t drawnRowCount() const { return drawn_.size(); }
     const std::set<std::size_t>& drawnRows() const { return drawn_; }
+    // Deleted rows still sliding out.
+    std::size_t leavingRowCount() const { return leaving_.size(); }
+
+    // --- off screen -----------------------------------------------------------
+    void setOffScreen(bool off);
+    bool isOffScreen() const { return offScreen_; }
 
     // --- position -------------------------------------------------------------
     double contentPosition() const { return getContentPosition().y; }
@@ -151,6 +169,19 @@ private:
         std::size_t from;  // first row that slides
         double offset;     // distance still to close at the start
         double start, time;
+        std::uint64_t id;  // in order of making
+    };
+    // A deleted row's node sliding out. It sits where the gap was (base, a
+    // layout y), just before row `next`, and moves with the slides that
+    // move that place: its own, those running when it was deleted, and
+    // those of rows deleted above it later (not of rows below it).
+    struct Leaving {
+        GroupPtr node;
+        std::size_t next;
+        double base;
+        double height;
+        std::uint64_t slide;  // its own slide's id
+        double end;           // when it is removed
     };
 
     void updateWindow();
@@ -158,7 +189,9 @@ private:
     void releaseRow(std::size_t i);
     double margin() const;
     double slideOffset(std::size_t i) const;
+    double slideOffset(const Leaving& l) const;
     void positionDrawn();
+    void dropLeaving();
     void sendRowTouch(const std::string& phase, const TouchEvent& e);
     void dropRowTouch(const TouchEvent& e);
 
@@ -166,6 +199,9 @@ private:
     std::set<std::size_t> drawn_;
     double total_ = 0;
     std::vector<Slide> slides_;
+    std::vector<Leaving> leaving_;
+    std::uint64_t nextSlide_ = 1;
+    bool offScreen_ = false;
     bool updating_ = false, again_ = false;
 
     bool noLines_ = false;

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SleepCase{59, false, false, false, "resume from sleep without refresh"},
                       SleepCase{60, true, false, false, "resume from sleep without refresh"},
                       SleepCase{3600, true, false, false, "resume from sleep without refresh"},
-                      SleepCase{3601, true, true, true, "resume from sleep with refresh"}));
+                      SleepCase{3601, true, true, true, "resume from sleep with refresh"}),
+    [](const auto& info) { return "For" + std::to_string(static_cast<int>(info.param.asleep)) + "s"; });
 
 TEST_F(LifecycleTest, LongSleepRebuildNeedsOnboardingAndTheSetting) {
     registeredUser();

@@ -119,7 +119,19 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                                            FirstScreenCase{"pending", "not complete", "scene19-embark"},
                                            FirstScreenCase{"user logged in", "not complete", "scene1"},
                                            FirstScreenCase{"user logged in", "", "scene1"},
-                                           FirstScreenCase{"user logged in", "complete", "scene1"}));
+                                           FirstScreenCase{"user logged in", "complete", "scene1"}),
+                         [](const auto& info) {  // "user logged in" + "" -> UserLoggedIn_Absent
+                             std::string name;
+                             for (std::string word : {info.param.state, "_", info.param.embark}) {
+                                 if (word.empty()) word = "absent";
+                                 bool start = true;
+                                 for (char c : word) {
+                                     if (c != ' ') name += start && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+                                     start = c == ' ' || c == '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");

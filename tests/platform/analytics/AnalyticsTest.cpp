@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 using namespace tav;
 using namespace tav::analytics;
@@ -108,4 +110,25 @@ TEST_F(AnalyticsTest, RunsAppendJsonLinesAndNonFiniteNumbersStayValidJson) {
         EXPECT_FALSE(j.is_discarded()) << l;
     }
     EXPECT_EQ(lines, 3);
+}
+
+// Client ids used to be drawn from the current second, so every install
+// started in the same second (every virtual-clock run) shared one.
+TEST_F(AnalyticsTest, ClientIdSeedsComeFromTheSystemUnlessATestSeedsThem) {
+    Analytics::setCurrent(&a);
+    std::set<std::uint64_t> fresh;
+    for (int i = 0; i < 8; ++i) fresh.insert(Analytics::clientIdSeed());
+    EXPECT_EQ(fresh.size(), 8u) << "system seeds do not repeat";
+
+    a.seedClientIds(7);
+    std::vector<std::uint64_t> first = {Analytics::clientIdSeed(), Analytics::clientIdSeed()};
+    Analytics other;
+    other.seedClientIds(7);
+    Analytics::setCurrent(&other);
+    std::vector<std::uint64_t> again = {Analytics::clientIdSeed(), Analytics::clientIdSeed()};
+    EXPECT_EQ(first, again) << "a seeded client gives the same sequence";
+    EXPECT_NE(first[0], first[1]);
+
+    Analytics::setCurrent(nullptr);
+    EXPECT_EQ(fresh.count(Analytics::clientIdSeed()), 0u) << "no client: system seeds";
 }

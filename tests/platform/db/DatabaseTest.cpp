@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace sfs = std::filesystem;
@@ -158,6 +161,32 @@ TEST_F(Db, OpensByDirectoryAndNameOnly) {
     EXPECT_FALSE(other.open(files, Dir::Documents, "../data.db"));
     EXPECT_FALSE(other.isOpen());
     EXPECT_FALSE(other.open(files, Dir::Resources, "data.db"));
+}
+
+TEST_F(Db, OnlyARegularFileOpensAndItIsOwnerOnly) {
+    db.close();
+    const mode_t saved = ::umask(0);
+    Database fresh;
+    const bool opened = fresh.open(dir + "/fresh.db") && fresh.exec("CREATE TABLE t (x)");
+    ::umask(saved);
+    ASSERT_TRUE(opened) << fresh.lastError();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/fresh.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    fresh.close();
+
+    // A FIFO or a device where the database should be would block SQLite (or
+    // feed it for ever): refused at once. The watchdog ends a hung run.
+    ::alarm(20);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.db").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero.db").c_str()), 0);
+    for (const char* name : {"fifo.db", "zero.db"}) {
+        Database odd;
+        EXPECT_FALSE(odd.open(dir + "/" + name)) << name;
+        EXPECT_NE(odd.lastError().find("not a file"), std::string::npos) << odd.lastError();
+        EXPECT_FALSE(odd.isOpen()) << name;
+    }
+    ::alarm(0);
 }
 
 TEST(TableNamesTest, OnlyAllowedPlainNames) {

@@ -214,4 +214,37 @@ TEST_F(NodeTest, SettersBumpTheRevisionOnlyOnChange) {
     EXPECT_EQ(g->width(), 0);
 }
 
+TEST_F(NodeTest, GreyscaleLayerAndFilterSlotAreSetApart) {
+    auto r = rect("r", 0, 0, 10, 10);
+    EXPECT_FALSE(r->filtered());
+    r->setFilter(Filter{FilterKind::Brightness, 1});
+    r->setGreyscale(1);
+    EXPECT_TRUE(r->filtered());
+    // Changing one leaves the other as it was.
+    r->setFilterIntensity(0.25);
+    EXPECT_DOUBLE_EQ(r->greyscale(), 1);
+    r->setGreyscale(0.5);
+    EXPECT_EQ(r->filter(), (Filter{FilterKind::Brightness, 0.25}));
+    r->clearFilter();
+    EXPECT_DOUBLE_EQ(r->greyscale(), 0.5);
+    EXPECT_TRUE(r->filtered());
+    r->setFilter(Filter{FilterKind::Blur, 0, 4, 3});
+    EXPECT_DOUBLE_EQ(r->greyscale(), 0.5);
+
+    // Clamped to 0..1 (NaN is none); the same value changes nothing.
+    const struct {
+        double in, out;
+    } cases[] = {{2, 1}, {-1, 0}, {std::nan(""), 0}, {0.3, 0.3}};
+    for (const auto& c : cases) {
+        r->setGreyscale(c.in);
+        EXPECT_DOUBLE_EQ(r->greyscale(), c.out) << c.in;
+    }
+    const auto rev = r->revision();
+    r->setGreyscale(0.3);
+    EXPECT_EQ(r->revision(), rev);
+    r->setGreyscale(0);
+    r->clearFilter();
+    EXPECT_FALSE(r->filtered());
+}
+
 } // namespace

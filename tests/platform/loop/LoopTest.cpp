@@ -103,3 +103,18 @@ TEST_F(LoopTest, ExceptionGoesToListenerAndLaterTimersStillFire) {
     EXPECT_EQ(got, "boom");
     EXPECT_EQ(after, 1);
 }
+
+TEST_F(LoopTest, RunGuardedReportsToTheCurrentLoopAndRunsPlainlyWithoutOne) {
+    std::string got;
+    loop.setUncaughtErrorListener([&](const UncaughtError& e) { got = e.message; return true; });
+    Loop* before = Loop::current();
+    Loop::setCurrent(&loop);
+    EXPECT_NO_THROW(runGuarded([] { throw std::runtime_error("in a listener"); }));
+    EXPECT_EQ(got, "in a listener");
+    Loop::setCurrent(nullptr);
+    int ran = 0;
+    runGuarded([&] { ran++; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_THROW(runGuarded([] { throw std::runtime_error("no loop"); }), std::runtime_error);
+    Loop::setCurrent(before);
+}

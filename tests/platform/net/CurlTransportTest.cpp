@@ -12,8 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <future>
+#include <sys/wait.h>
 #include <mutex>
 #include <thread>
 
@@ -72,6 +76,32 @@ public:
                 return false;
             });
         });
+        // A reply with no end in sight: chunks of 64 KiB (every `pace` ms when
+        // asked) until the client lets go. Stops at 64 MiB all the same, so a
+        // client without a cap fails its test instead of filling memory.
+        server_.Get("/endless", [this](const httplib::Request& q, httplib::Response& r) {
+            note(q);
+            const int pace = q.has_param("pace") ? std::stoi(q.get_param_value("pace")) : 0;
+            r.set_chunked_content_provider("application/json", [this, pace](size_t offset, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                if (offset >= (64u << 20) || stopping()) {
+                    sink.done();
+                    return true;
+                }
+                if (pace > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace));
+                if (!sink.write(chunk.data(), chunk.size())) return false;
+                sent_ += chunk.size();
+                return true;
+            });
+        });
+        // Declares 40 MiB up front.
+        server_.Get("/big", [this](const httplib::Request& q, httplib::Response& r) {
+            note(q);
+            r.set_content_provider(40u << 20, "application/octet-stream", [](size_t, size_t length, httplib::DataSink& sink) {
+                static const std::string zeros(64 * 1024, '\0');
+                return sink.write(zeros.data(), std::min(length, zeros.size()));
+            });
+        });
         // Answers only when released (tear-down) or after 1.5 s.
         server_.Get("/slow", [this](const httplib::Request& q, httplib::Response& r) {
             note(q);
@@ -99,6 +129,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return seen_;
     }
+    std::size_t endlessBytesSent() const { return sent_; }
 
 private:
     void note(const httplib::Request& q) {
@@ -115,6 +146,11 @@ private:
     std::condition_variable released_;
     bool release_ = false;
     std::vector<Seen> seen_;
+    std::atomic<std::size_t> sent_{0};
+    bool stopping() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return release_;
+    }
 };
 
 struct HttpReal : ::testing::Test {
@@ -353,6 +389,185 @@ TEST_F(HttpReal, ShutdownWithTransfersInFlightIsPromptAndSilent) {
     loop.drainPosted();
     EXPECT_TRUE(rec.events.empty());
     EXPECT_TRUE(listDir(files.root(fs::Dir::Caches)).empty());
+}
+
+TEST_F(HttpReal, RepliesPastTheirCapFailCleanly) {
+    struct Case {
+        const char* what;
+        std::string path;
+        bool toFile;
+        std::int64_t maxBytes;
+        std::string error;   // "" for a reply that passes
+    };
+    const Case cases[] = {
+        {"endless reply in memory, default cap", "/endless", false, 0, "reply larger than 8388608 bytes"},
+        {"endless download, default cap", "/endless", true, 0, "reply larger than 33554432 bytes"},
+        {"declared length past the caller's cap", "/big", false, 1 << 20, "reply larger than 1048576 bytes"},
+        {"declared length past the download cap", "/big", true, 0, "reply larger than 33554432 bytes"},
+        {"exactly at the cap", "/hello", false, 11, ""},
+        {"one byte past the cap", "/hello", false, 10, "reply larger than 10 bytes"},
+        {"download exactly at the cap", "/json", true, 14, ""},
+    };
+    for (const auto& c : cases) {
+        spit(cache("feed.json"), "{\"old\":1}");
+        Recorder r;
+        RequestParams p = c.toFile ? toFile("feed.json", 20) : RequestParams{};
+        p.timeoutSeconds = 20;
+        p.maxBytes = c.maxBytes;
+        http->request(server.url(c.path), "GET", r.listener(), p);
+        ASSERT_TRUE(pumpUntil([&] { return r.ended() == 1; }, 20000)) << c.what;
+        const Completion& done = r.last();
+        if (c.error.empty()) {
+            EXPECT_FALSE(done.isError) << c.what << ": " << done.errorMessage;
+            EXPECT_EQ(done.status, 200) << c.what;
+            EXPECT_EQ(done.fileWritten, c.toFile) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(done.isError) << c.what;
+        EXPECT_EQ(done.status, 0) << c.what;
+        EXPECT_EQ(done.errorMessage, c.error) << c.what;
+        EXPECT_TRUE(done.response.empty()) << c.what;
+        EXPECT_FALSE(done.fileWritten) << c.what;
+        EXPECT_EQ(slurp(cache("feed.json")), "{\"old\":1}") << c.what;
+        EXPECT_EQ(listDir(files.root(fs::Dir::Caches)), (std::vector<std::string>{"feed.json"}))
+            << c.what << ": the partial file stays";
+    }
+    EXPECT_LT(server.endlessBytesSent(), std::size_t{56} << 20) << "the endless replies were not cut off";
+}
+
+TEST_F(HttpReal, DownloadsAreOwnerOnly) {
+    const mode_t saved = ::umask(0);
+    http->request(server.url("/json"), "GET", rec.listener(), toFile("feed.json"));
+    const bool ended = waitEnded(rec);
+    ::umask(saved);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(rec.last().fileWritten) << rec.last().errorMessage;
+    struct stat st {};
+    ASSERT_EQ(::stat(cache("feed.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// --- the transport itself ------------------------------------------------------
+
+struct Waited {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<TransportResult> results;
+    Transport::Done done(bool thenThrow = false) {
+        return [this, thenThrow](TransportResult r) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                results.push_back(std::move(r));
+            }
+            changed.notify_all();
+            if (thenThrow) throw std::runtime_error("listener failed");
+        };
+    }
+    bool waitFor(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return results.size() >= n; });
+    }
+};
+
+TransportRequest get(const std::string& url, const std::string& bodyFile = "") {
+    TransportRequest q;
+    q.id = newRequestId();
+    q.url = url;
+    q.timeoutMs = 5000;
+    q.bodyFile = bodyFile;
+    return q;
+}
+
+TEST(CurlWorker, NothingThrownByACallbackEndsTheProcessOrTheWorker) {
+    LocalServer server;
+    CurlTransport curl;
+    Waited w;
+    // A progress report that throws (memory running out on the way to the
+    // loop) fails its transfer with the reason.
+    TransportRequest q = get(server.url("/hello"));
+    q.wantProgress = true;
+    curl.start(q, w.done(), [](TransportProgress) { throw std::bad_alloc(); });
+    ASSERT_TRUE(w.waitFor(1));
+    EXPECT_TRUE(w.results[0].transportError);
+    EXPECT_EQ(w.results[0].errorMessage.rfind("progress report failed", 0), 0u) << w.results[0].errorMessage;
+    EXPECT_TRUE(w.results[0].body.empty());
+
+    // A completion that throws has had its call; the worker goes on.
+    curl.start(get(server.url("/hello")), w.done(true), {});
+    ASSERT_TRUE(w.waitFor(2));
+    curl.start(get(server.url("/hello")), w.done(), {});
+    ASSERT_TRUE(w.waitFor(3));
+    EXPECT_EQ(w.results[2].status, 200);
+    EXPECT_EQ(w.results[2].body, "hello world");
+}
+
+TEST(CurlWorker, APlantedLinkAtTheBodyFileFailsTheTransfer) {
+    LocalServer server;
+    testing::TempDataDir data;
+    spit(data.path + "/victim", "keep");
+    const std::string body = data.path + "/.dl-planted-feed.json";
+    ASSERT_EQ(::symlink((data.path + "/victim").c_str(), body.c_str()), 0);
+    CurlTransport curl;
+    Waited w;
+    curl.start(get(server.url("/json"), body), w.done(), {});
+    ASSERT_TRUE(w.waitFor(1));
+    EXPECT_TRUE(w.results[0].transportError);
+    EXPECT_NE(w.results[0].errorMessage.find("cannot create"), std::string::npos) << w.results[0].errorMessage;
+    EXPECT_EQ(slurp(data.path + "/victim"), "keep");
+}
+
+// A download killed mid-transfer (SIGKILL) leaves its temporary file; the
+// next run's clean-up removes it and the previous file is still whole. The
+// child runs server, loop and transport of its own, so nothing is forked
+// while other threads run.
+TEST(CurlKill, KilledDownloadLeavesAPartThatTheCleanUpRemoves) {
+    testing::TempDataDir data;
+    const fs::Roots roots = fs::Roots::under(data.path, data.path + "/res");
+    {
+        fs::FileSystem files(roots, nullptr);
+        ASSERT_TRUE(files.write(fs::Dir::Caches, "feed.json", "{\"old\":1}"));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LocalServer server;
+        WallClock wall;
+        Loop loop{wall};
+        fs::FileSystem files(roots, nullptr);
+        fs::FileSystem::setCurrent(&files);
+        Http http(loop, std::make_shared<CurlTransport>());
+        RequestParams p;
+        p.responseFile = ResponseFile{"feed.json", fs::Dir::Caches};
+        p.timeoutSeconds = 60;
+        http.request(server.url("/endless?pace=5"), "GET", [](const Completion&) { ::_exit(3); }, p);
+        for (;;) {
+            loop.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Kill it once the transfer has put bytes on disk.
+    const std::string caches = roots.caches;
+    std::string part;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (part.empty() && std::chrono::steady_clock::now() < until) {
+        for (const auto& name : listDir(caches)) {
+            std::error_code ec;
+            if (name.rfind(".dl-", 0) == 0 && std::filesystem::file_size(caches + "/" + name, ec) > 0 && !ec)
+                part = name;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(part.empty()) << "the download never started";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(listDir(caches), (std::vector<std::string>{part, "feed.json"}));
+
+    fs::FileSystem next(roots, nullptr);   // the next run
+    EXPECT_EQ(next.removeLeftovers(), 1);
+    EXPECT_EQ(listDir(caches), (std::vector<std::string>{"feed.json"}));
+    EXPECT_EQ(next.read(fs::Dir::Caches, "feed.json"), "{\"old\":1}");
 }
 
 TEST_F(HttpReal, ProgressWhenAsked) {

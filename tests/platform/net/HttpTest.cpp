@@ -274,8 +274,12 @@ TEST_F(HttpFake, DownloadGoesThroughATemporaryFileIntoPlace) {
     const RequestId id = http.request("http://img/1.png", "GET", rec.listener(), toFile("123.png"));
 
     const std::string temp = fake->last()->bodyFile;
-    EXPECT_EQ(temp, cache(Http::tempName(id, "123.png")));
-    EXPECT_EQ(std::filesystem::path(temp).filename().string(), ".dl-" + std::to_string(id) + "-123.png");
+    const std::string tempFile = std::filesystem::path(temp).filename().string();
+    EXPECT_EQ(std::filesystem::path(temp).parent_path().string(), files.root(fs::Dir::Caches));
+    EXPECT_EQ(tempFile.rfind(".dl-", 0), 0u) << tempFile;
+    EXPECT_TRUE(tempFile.ends_with("-123.png")) << tempFile;
+    EXPECT_TRUE(fs::FileSystem::isTemporaryName(tempFile));
+    (void)id;
 
     loop.advance(250);
     ASSERT_EQ(rec.events.size(), 1u);
@@ -391,14 +395,82 @@ TEST_F(HttpFake, ConcurrentDownloadsOfOneNameDoNotMix) {
 
 TEST_F(HttpFake, LeftoversOfAnEarlierRunAreRemovedButNotRunningDownloads) {
     spit(cache(".dl-7-feed.json"), "{\"half");
+    spit(cache(".tmp-write-1234-0"), "{\"half");
     spit(cache("feed.json"), "{}");
     spit(cache(".hidden"), "x");
     const RequestId id = http.request("http://slow/", "GET", rec.listener(), toFile("img.png"));
-    spit(fake->find(id)->bodyFile, "partial");   // as if the transfer were under way
-    EXPECT_EQ(http.removeLeftovers(fs::Dir::Caches), 1);
+    const std::string running = fake->find(id)->bodyFile;
+    spit(running, "partial");   // as if the transfer were under way
+    EXPECT_EQ(http.removeLeftovers(fs::Dir::Caches), 2);
     EXPECT_EQ(listDir(files.root(fs::Dir::Caches)),
-              (std::vector<std::string>{".dl-" + std::to_string(id) + "-img.png", ".hidden", "feed.json"}));
+              (std::vector<std::string>{std::filesystem::path(running).filename().string(), ".hidden", "feed.json"}));
     EXPECT_EQ(http.removeLeftovers(fs::Dir::Resources), 0);
+}
+
+TEST_F(HttpFake, EveryReplyHasACapAndAReplyPastItFails) {
+    struct Case {
+        const char* what;
+        bool toFile;
+        std::int64_t maxBytes;
+        std::int64_t cap;   // what the transport is asked to hold to
+    };
+    const Case cases[] = {
+        {"in memory", false, 0, 8 << 20},
+        {"to a file", true, 0, 32 << 20},
+        {"the caller's cap", true, 100, 100},
+        {"a cap of less than one byte is the default", false, -5, 8 << 20},
+    };
+    for (const auto& c : cases) {
+        RequestParams p = c.toFile ? toFile("feed.json") : RequestParams{};
+        p.maxBytes = c.maxBytes;
+        http.request("http://cap/", "GET", rec.listener(), p);
+        EXPECT_EQ(fake->last()->maxBodyBytes, c.cap) << c.what;
+    }
+    http.cancelAll();
+
+    spit(cache("feed.json"), "{\"old\":1}");
+    fake->on("http://big/", FakeReply::ok(std::string(101, 'x')));
+    for (bool inFile : {false, true}) {
+        Recorder r;
+        RequestParams p = inFile ? toFile("feed.json") : RequestParams{};
+        p.maxBytes = 100;
+        http.request("http://big/", "GET", r.listener(), p);
+        loop.advance(20);
+        ASSERT_EQ(r.events.size(), 1u) << inFile;
+        EXPECT_TRUE(r.last().isError) << inFile;
+        EXPECT_EQ(r.last().errorMessage, "reply larger than 100 bytes") << inFile;
+        EXPECT_TRUE(r.last().response.empty()) << inFile;
+        EXPECT_FALSE(r.last().fileWritten) << inFile;
+    }
+    EXPECT_EQ(slurp(cache("feed.json")), "{\"old\":1}");
+    EXPECT_EQ(listDir(files.root(fs::Dir::Caches)), (std::vector<std::string>{"feed.json"}));
+}
+
+TEST_F(HttpFake, APlantedLinkNeverTakesADownloadOutside) {
+    spit(data.path + "/victim", "keep");
+    spit(cache("feed.json"), "{\"old\":1}");
+    const RequestId a = http.request("http://feed/", "GET", rec.listener(), toFile("feed.json"));
+    const RequestId b = http.request("http://feed/", "GET", rec.listener(), toFile("feed.json"));
+    const std::string tempA = fake->find(a)->bodyFile;
+    const std::string nameA = std::filesystem::path(tempA).filename().string();
+    EXPECT_NE(nameA, ".dl-" + std::to_string(a) + "-feed.json") << "named after the request id";
+    EXPECT_EQ(nameA.size(), std::string(".dl--feed.json").size() + 16) << nameA << ": no random part";
+    EXPECT_NE(tempA, fake->find(b)->bodyFile);
+    // Someone who learnt the name in time plants a link there.
+    ASSERT_EQ(::symlink((data.path + "/victim").c_str(), tempA.c_str()), 0);
+    fake->respond(a, 200, "{\"evil\":1}");
+    fake->respond(b, 200, "{\"new\":1}");
+    loop.advance(20);
+    ASSERT_EQ(rec.events.size(), 2u);
+    EXPECT_TRUE(rec.events[0].isError);
+    EXPECT_FALSE(rec.events[0].fileWritten);
+    EXPECT_TRUE(rec.events[1].fileWritten) << rec.events[1].errorMessage;
+    EXPECT_EQ(slurp(data.path + "/victim"), "keep");
+    EXPECT_EQ(slurp(cache("feed.json")), "{\"new\":1}");
+    EXPECT_EQ(listDir(files.root(fs::Dir::Caches)), (std::vector<std::string>{"feed.json"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(cache("feed.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << "readable by others";
 }
 
 TEST_F(HttpFake, DestroyingHttpDropsItsRequestsAndTheirFiles) {

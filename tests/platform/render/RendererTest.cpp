@@ -31,7 +31,8 @@ TEST_P(RectAtScale, CoversExactlyItsDevicePixels) {
     EXPECT_TRUE(near(px(*f, x0, y0 - 1), kClear));
     EXPECT_TRUE(near(px(*f, x1, y1 + 1), kClear));
 }
-INSTANTIATE_TEST_SUITE_P(Scales, RectAtScale, ::testing::Values(1.0, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Scales, RectAtScale, ::testing::Values(1.0, 2.0, 3.0),
+                         [](const auto& info) { return "x" + std::to_string(static_cast<int>(info.param)); });
 
 TEST_F(Shapes, BackgroundOnlyForTheDisplay) {
     stage->background = Color{0, 0, 1};

@@ -166,6 +166,31 @@ TEST_F(PangoText, LayoutsAreShapedOncePerChange) {
 namespace tav::testing {
 namespace {
 
+TEST_F(PangoText, ANodeShowingWhatAnotherShowedIsNotShapedAgain) {
+    auto row = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    auto f = frame(2);
+    const Ink first = ink(*f);
+    EXPECT_EQ(renderer.shapeCount(), 1u);
+    row->removeSelf();
+    frame(2);
+    // The row made again during a fling, and a second node with the same text.
+    row = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    auto twin = Text::create(layer(), "Storm warning for the coast", 0, 0, "Roboto-Medium", 12, 36);
+    twin->setVisible(false);
+    f = frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 1u);
+    const Ink again = ink(*f);
+    EXPECT_EQ(again.x0, first.x0);
+    EXPECT_EQ(again.y1, first.y1);
+    twin->setVisible(true);
+    twin->setFont("Roboto-Bold");  // its own layout; the other keeps the shared one
+    frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 2u);
+    renderer.clearCaches();
+    frame(2);
+    EXPECT_EQ(renderer.shapeCount(), 4u);
+}
+
 TEST_F(PangoText, OffScreenTextIsNotShapedAndIdleLayoutsAreDropped) {
     auto far = Text::create(layer(), "far away", 500, 500, "Roboto-Regular", 12);
     auto near = Text::create(layer(), "here", 0, 0, "Roboto-Regular", 12);
@@ -178,6 +203,115 @@ TEST_F(PangoText, OffScreenTextIsNotShapedAndIdleLayoutsAreDropped) {
     auto small = Bitmap::make(40, 30);
     for (int i = 0; i < 2100; ++i) renderer.render(*far, *small, 1);
     EXPECT_EQ(renderer.cachedLayouts(), 1u);
+}
+
+} // namespace
+} // namespace tav::testing
+
+namespace tav::testing {
+namespace {
+
+// The measure cache answers a repeated (font, size, width, alignment, text)
+// from memory with the very numbers shaping gave, keeps every key apart, and
+// stays within its bound by dropping the least recently used entry.
+struct MeasureCache : PangoText {
+    MeasureCache() { m.clearMeasureCache(); }
+    ~MeasureCache() override {
+        m.setMeasureCacheLimit(PangoTextMetrics::kDefaultMeasureCacheEntries);
+        m.clearMeasureCache();
+    }
+    TextLayoutInfo measure(const std::string& t, const std::string& font = "Roboto-Regular", double size = 15,
+                           double width = 0, TextAlign a = TextAlign::Left) {
+        return m.measure(t, font, size, width, a);
+    }
+};
+
+TEST_F(MeasureCache, RepeatsAreLookupsWithTheSameNumbers) {
+    const std::string head = "Council approves the new river crossing after a decade of debate";
+    const std::size_t misses = m.measureMisses();
+    const TextLayoutInfo first = measure(head, "Roboto-Medium", 15, 228);
+    const TextLayoutInfo again = measure(head, "Roboto-Medium", 15, 228);
+    EXPECT_EQ(m.measureMisses(), misses + 1);
+    EXPECT_DOUBLE_EQ(again.width, first.width);
+    EXPECT_DOUBLE_EQ(again.height, first.height);
+    EXPECT_EQ(again.lines, first.lines);
+    EXPECT_DOUBLE_EQ(again.baseline, first.baseline);
+    EXPECT_GT(first.lines, 1);
+
+    // Each part of the key tells entries apart, and each gives what a fresh
+    // shaping gives.
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* font;
+        double size, width;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"font", head, "Roboto-Bold", 15, 228, TextAlign::Left},
+        {"size", head, "Roboto-Medium", 16, 228, TextAlign::Left},
+        {"width", head, "Roboto-Medium", 15, 150, TextAlign::Left},
+        {"one line", head, "Roboto-Medium", 15, 0, TextAlign::Left},
+        {"alignment", head, "Roboto-Medium", 15, 228, TextAlign::Center},
+        {"text", head + "s", "Roboto-Medium", 15, 228, TextAlign::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = m.measureMisses();
+        const TextLayoutInfo got = measure(c.text, c.font, c.size, c.width, c.align);
+        EXPECT_EQ(m.measureMisses(), before + 1);
+        m.setMeasureCacheLimit(0);
+        const TextLayoutInfo fresh = measure(c.text, c.font, c.size, c.width, c.align);
+        m.setMeasureCacheLimit(PangoTextMetrics::kDefaultMeasureCacheEntries);
+        EXPECT_DOUBLE_EQ(got.width, fresh.width);
+        EXPECT_EQ(got.lines, fresh.lines);
+    }
+    // Where the font name ends and the text begins is part of the key.
+    measure("b", std::string("Roboto\0a", 8));
+    const std::size_t before = m.measureMisses();
+    measure(std::string("a\0b", 3), "Roboto");
+    EXPECT_EQ(m.measureMisses(), before + 1);
+
+    // The numbers differ where they should.
+    EXPECT_GT(measure(head, "Roboto-Bold", 15, 0).width, measure(head, "Roboto-Medium", 15, 0).width);
+    EXPECT_GT(measure(head, "Roboto-Medium", 15, 150).lines, first.lines);
+}
+
+TEST_F(MeasureCache, BoundDropsTheLeastRecentlyUsed) {
+    m.setMeasureCacheLimit(3);
+    measure("alpha"), measure("beta"), measure("gamma");
+    measure("alpha");  // now the most recent
+    measure("delta");  // drops beta, the least recent
+    EXPECT_EQ(m.measureCacheSize(), 3u);
+    std::size_t misses = m.measureMisses();
+    measure("alpha"), measure("gamma"), measure("delta");
+    EXPECT_EQ(m.measureMisses(), misses);
+    measure("beta");
+    EXPECT_EQ(m.measureMisses(), misses + 1);
+    EXPECT_EQ(m.measureCacheSize(), 3u);
+
+    m.setMeasureCacheLimit(1);  // shrinking drops at once
+    EXPECT_EQ(m.measureCacheSize(), 1u);
+    m.setMeasureCacheLimit(0);  // off: every measure shapes
+    EXPECT_EQ(m.measureCacheSize(), 0u);
+    misses = m.measureMisses();
+    measure("beta"), measure("beta");
+    EXPECT_EQ(m.measureMisses(), misses + 2);
+}
+
+TEST_F(MeasureCache, RowsMadeAgainMeasureTheirHeadlineFromTheCache) {
+    auto make = [&] {
+        return Text::create(layer(), "Markets close higher as energy shares recover", 0, 0, "Roboto-Medium", 15,
+                            200);
+    };
+    auto a = make();
+    const double h = a->height();
+    const std::size_t misses = m.measureMisses(), hits = m.measureHits();
+    a->removeSelf();
+    auto b = make();  // the row drawn again during a fling
+    EXPECT_DOUBLE_EQ(b->height(), h);
+    EXPECT_EQ(m.measureMisses(), misses);
+    EXPECT_EQ(m.measureHits(), hits + 1);
 }
 
 } // namespace

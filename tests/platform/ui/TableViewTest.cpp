@@ -131,31 +131,140 @@ TEST_F(TableFixture, RowsGetTheirRecordAndRendererMayReadTheTable) {
     EXPECT_DOUBLE_EQ(table->totalRowHeight(), 110);
 }
 
-TEST_F(TableFixture, DeleteRowSlidesTheRowsBelowUpOverItsTime) {
+TEST_F(TableFixture, DeleteRowSlidesTheRowOutAndTheRowsBelowUpOverItsTime) {
     make(20, options());
-    std::weak_ptr<Node> gone = table->rowNode(2)->ptr();
+    NodePtr gone = table->rowNode(2)->ptr();
     Node* below = table->rowNode(3);
     Node* above = table->rowNode(1);
     const double t = 15 * Loop::kFrameMs;
 
     ASSERT_TRUE(table->deleteRow(2, t));
-    EXPECT_TRUE(gone.expired() || !gone.lock()->isAlive());
     EXPECT_EQ(table->numRows(), 19u);
     EXPECT_DOUBLE_EQ(*table->rowY(2), 100);  // the layout moves at once
     EXPECT_DOUBLE_EQ(table->totalRowHeight(), 950);
     EXPECT_EQ(table->rowNode(2), below);
     EXPECT_DOUBLE_EQ(below->y(), 150);  // the node starts where it was
-    frames(7);
-    EXPECT_GT(below->y(), 100);
-    EXPECT_LT(below->y(), 150);
-    EXPECT_DOUBLE_EQ(above->y(), 50);
-    frames(9);
+    // The deleted row is no row any more, but its node stays to slide out,
+    // behind the rows above.
+    EXPECT_TRUE(gone->isAlive());
+    EXPECT_FALSE(table->drawnRows().count(19));
+    EXPECT_EQ(table->leavingRowCount(), 1u);
+    EXPECT_DOUBLE_EQ(gone->y(), 100);
+    EXPECT_EQ(table->content()->children().front().get(), gone.get());
+    for (int f = 1; f <= 15; ++f) {
+        frames(1);
+        SCOPED_TRACE(f);
+        if (f < 15) {
+            EXPECT_TRUE(gone->isAlive());
+            EXPECT_GT(below->y(), 100);
+            EXPECT_LT(below->y(), 150);
+            // Moving up by its own height while the row below follows.
+            EXPECT_DOUBLE_EQ(gone->y(), below->y() - kRowH);
+        }
+        EXPECT_DOUBLE_EQ(above->y(), 50);
+    }
     EXPECT_DOUBLE_EQ(below->y(), 100);
+    EXPECT_FALSE(gone->isAlive());  // removed once the slide ends
+    EXPECT_EQ(table->leavingRowCount(), 0u);
     EXPECT_DOUBLE_EQ(table->rowNode(3)->y(), 150);
 
     EXPECT_TRUE(table->deleteRow(0, 0));  // no slide: at once
     EXPECT_DOUBLE_EQ(below->y(), 50);
+    EXPECT_EQ(table->leavingRowCount(), 0u);
     EXPECT_FALSE(table->deleteRow(19));
+}
+
+TEST_F(TableFixture, RowsLeavingTogetherStayInStepAndDieWithTheirTable) {
+    make(20, options());
+    NodePtr first = table->rowNode(4)->ptr(), second = table->rowNode(5)->ptr();
+    Node* below = table->rowNode(6);
+    const double t = 12 * Loop::kFrameMs;
+    ASSERT_TRUE(table->deleteRow(4, t));
+    frames(4);
+    // The one after it goes too, mid-slide: nothing jumps.
+    const double firstY = first->y(), belowY = below->y();
+    ASSERT_TRUE(table->deleteRow(4, t));
+    EXPECT_DOUBLE_EQ(first->y(), firstY);
+    EXPECT_DOUBLE_EQ(below->y(), belowY);
+    EXPECT_DOUBLE_EQ(second->y(), below->y() - kRowH);
+    EXPECT_EQ(table->leavingRowCount(), 2u);
+    frames(4);
+    EXPECT_DOUBLE_EQ(second->y(), below->y() - kRowH);
+    EXPECT_LT(first->y(), firstY);
+    // Deleting a row above shifts them all alike.
+    const double shift = below->y() - second->y();
+    ASSERT_TRUE(table->deleteRow(0, 0));
+    EXPECT_DOUBLE_EQ(below->y() - second->y(), shift);
+
+    // The last row slides up by its height from the end of the list too.
+    frames(8);
+    table->setContentPosition(std::nullopt, -(table->totalRowHeight() - 480));
+    NodePtr last = table->rowNode(table->numRows() - 1)->ptr();
+    const double lastY = last->y();
+    ASSERT_TRUE(table->deleteRow(table->numRows() - 1, t));
+    frames(6);
+    EXPECT_LT(last->y(), lastY);
+    EXPECT_GT(last->y(), lastY - kRowH);
+    frames(6);
+    EXPECT_FALSE(last->isAlive());
+
+    // deleteAllRows takes the leaving ones with it.
+    make(20, options());
+    NodePtr again = table->rowNode(2)->ptr();
+    ASSERT_TRUE(table->deleteRow(2, t));
+    table->deleteAllRows();
+    EXPECT_FALSE(again->isAlive());
+    EXPECT_EQ(table->leavingRowCount(), 0u);
+    frames(20);  // nothing left to step
+}
+
+TEST_F(TableFixture, OffScreenKeepsOnlyTheWindowsRowsAndComesBackWithThemAtOnce) {
+    make(100, options());
+    ASSERT_EQ(table->drawnRowCount(), 15u);
+    std::vector<std::weak_ptr<Node>> before;
+    for (std::size_t i = 0; i < 15; ++i) before.push_back(table->rowNode(i)->ptr());
+    NodePtr sliding = table->rowNode(12)->ptr();
+    ASSERT_TRUE(table->deleteRow(12, 300));
+    frames(3);
+
+    table->setOffScreen(true);
+    EXPECT_TRUE(table->isOffScreen());
+    // Rows 0..9 cover the 480-point window; they stay as they were drawn.
+    EXPECT_EQ(table->drawnRows(), (std::set<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(table->rowNode(i), before[i].lock().get()) << i;
+        EXPECT_EQ(renders[i], 1) << i;
+    }
+    EXPECT_TRUE(before[10].expired() || !before[10].lock()->isAlive());
+    EXPECT_FALSE(sliding->isAlive());  // a leaving row goes at once
+    EXPECT_EQ(table->leavingRowCount(), 0u);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(table->rowNode(i)->y(), i * kRowH) << i;
+
+    // While hidden, nothing is drawn beyond the window: not by scrolling,
+    // inserting, deleting, reloading or frames.
+    table->setContentPosition(std::nullopt, -1000);  // rows 20..29
+    EXPECT_EQ(table->drawnRows(), (std::set<std::size_t>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+    for (int i = 0; i < 50; ++i) table->insertRow({kRowH});
+    ASSERT_TRUE(table->deleteRow(21, 300));  // no slide while hidden
+    EXPECT_EQ(table->leavingRowCount(), 0u);
+    EXPECT_EQ(table->drawnRowCount(), 10u);
+    EXPECT_DOUBLE_EQ(table->rowNode(21)->y(), 21 * kRowH);
+    table->reloadData();
+    frames(30);
+    EXPECT_EQ(table->drawnRows(), (std::set<std::size_t>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+
+    // Back on screen: the margins are drawn before the call returns.
+    const int rendersOf20 = renders[20];
+    table->setOffScreen(false);
+    EXPECT_FALSE(table->isOffScreen());
+    EXPECT_TRUE(table->isRowDrawn(15));  // 240 points above
+    EXPECT_TRUE(table->isRowDrawn(34));  // and below
+    EXPECT_EQ(renders[20], rendersOf20);  // the window's rows were kept
+    EXPECT_EQ(table->drawnRowCount(), 20u);
+    // Slides are back too.
+    NodePtr leaving = table->rowNode(22)->ptr();
+    ASSERT_TRUE(table->deleteRow(22, 300));
+    EXPECT_TRUE(leaving->isAlive());
 }
 
 TEST_F(TableFixture, DeleteAllRowsEmptiesTheListAndPutsItAtItsTop) {
