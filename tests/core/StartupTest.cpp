@@ -133,6 +133,43 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                              return name;
                          });
 
+// The stored account state read against the stored id: an account is never
+// taken for a guest (it would be replaced by a new device account five
+// articles later), and a state without an account falls back to guest.
+TEST_F(StartupTest, StoredStateIsReadAgainstTheStoredAccount) {
+    struct Case {
+        std::string id, stored;  // "<none>" = no file
+        std::string state;       // in memory after start-up
+        std::string file;        // user_logged_in.pref afterwards
+        bool firstRun;
+    };
+    const std::string none = "<none>";
+    for (const Case& c : std::vector<Case>{
+             {kId, none, "pending", "pending\n", false},
+             {kId, "", "pending", "pending\n", false},
+             {kId, "logged in!", "pending", "pending\n", false},
+             {kId, "guest", "guest", "guest\n", false},
+             {kId, "user logged in", "user logged in", "user logged in\n", false},
+             {"", "pending", "guest", "guest\n", false},
+             {"", "user logged in", "guest", "guest\n", false},
+             {"", "garbage", "guest", "guest\n", false},
+             {"", none, "guest", "guest\n", true},
+         }) {
+        SCOPED_TRACE("id '" + c.id + "', stored '" + c.stored + "'");
+        resetGlobals();
+        fs->removeContents(tav::fs::Dir::Documents);
+        if (!c.id.empty()) savePref("user_name", c.id);
+        if (c.stored == "") writeFile(tav::fs::Dir::Documents, "user_logged_in.pref", "");
+        else if (c.stored != none) savePref("user_logged_in", c.stored);
+        savePref("embark_process_complete", "complete");
+        boot();
+        EXPECT_EQ(G.USER_LOGGED_IN, c.state);
+        EXPECT_EQ(readDoc("user_logged_in.pref"), c.file);
+        EXPECT_EQ(G.GUEST_INITIAL_STARTUP, c.firstRun);
+        EXPECT_EQ(G.USER_NAME, c.id) << "the stored id is kept";
+    }
+}
+
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
     transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
