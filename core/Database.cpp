@@ -105,9 +105,16 @@ bool bookmarkSharedLikedSQL(const std::optional<std::string>& table, const Json&
         return false;
     }
     auto* db = G.db.get();
-    // Deleting first keeps one row per story, the newest.
+    // Deleting first keeps one row per story, the newest. The delete and the
+    // insert are one transaction: an insert that fails (a full disk, another
+    // version's schema, a kill in between) leaves the old bookmark in place.
     auto del = sqlFor("DELETE FROM {table} WHERE cluster_id = ?", *table);
+    if (!removeOnly && !db->begin()) {
+        analyticsError("sql else error", false);
+        return false;
+    }
     if (!del || !db->run(*del, {*id})) {
+        if (!removeOnly) db->rollback();
         analyticsError("sql else error", false);
         return false;
     }
@@ -140,7 +147,8 @@ bool bookmarkSharedLikedSQL(const std::optional<std::string>& table, const Json&
     for (auto& c : likesColumns()) cols += (cols.empty() ? "" : ", ") + c;
     auto ins = sqlFor("INSERT INTO {table} (" + cols + ") VALUES (" + tav::db::placeholders(values.size()) + ")",
                       *table);
-    if (!ins || !db->run(*ins, values)) {
+    if (!ins || !db->run(*ins, values) || !db->commit()) {
+        db->rollback();
         analyticsError("sql insertion error", false);
         return false;
     }
