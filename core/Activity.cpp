@@ -69,7 +69,7 @@ void appendGuestLog(const std::string& action, const std::string& target) {
     // A log that cannot be appended to loses this action for the upload;
     // nothing else depends on it.
     files::append(tav::fs::Dir::Documents, G.GUEST_LOG_FILE_TIMELINE,
-                  secondsText(nowSeconds()) + "," + action + "," + target + "\n");
+                  secondsText(nowSeconds()) + "," + action + "," + target + "\n", tav::fs::Sync::Durable);
 }
 
 void overrideRemovalList(const std::string& action, const std::string& target) {
@@ -99,14 +99,16 @@ void removeLocalFavorite(const std::string& target) {
 
 bool saveTimeline() {
     const Json& list = G.TIMELINE_LOCAL_TABLE.is_array() ? G.TIMELINE_LOCAL_TABLE : Json::array();
-    return files::writeAtomic(tav::fs::Dir::Documents, kGuestTimelineFile, tav::text::dumpJson(list));
+    return files::writeAtomic(tav::fs::Dir::Documents, kGuestTimelineFile, tav::text::dumpJson(list),
+                              tav::fs::Sync::Durable);
 }
 
 bool saveSubjects() {
     // No profile in memory (after a user switch): writing it would only
     // replace the stored topics with nothing.
     if (!G.USER_PROFILE.is_object()) return false;
-    return files::writeAtomic(tav::fs::Dir::Documents, kGuestSubjectsFile, tav::text::dumpJson(G.USER_PROFILE));
+    return files::writeAtomic(tav::fs::Dir::Documents, kGuestSubjectsFile, tav::text::dumpJson(G.USER_PROFILE),
+                              tav::fs::Sync::Durable);
 }
 
 bool loadTimeline() {

@@ -6,7 +6,8 @@
 // entry per action and story). A guest's local timeline and followed topics
 // live in the guest files "guestUserTimeline.json" and
 // "guestUserSubjects.json" in the documents directory, always written
-// atomically.
+// atomically and durably (flushed to disk before the rename), like every
+// line appended to the guest action log: they are all a guest has.
 //
 // Requests carrying `mobileid` go out only for a registered user with a
 // USER_NAME; replies are ignored and failures become analytics errors.

@@ -12,11 +12,11 @@ tav::fs::FileSystem* fsys() { return tav::fs::FileSystem::current(); }
 std::optional<std::string> read(Dir dir, const std::string& name) {
     return fsys() ? fsys()->read(dir, name) : std::nullopt;
 }
-bool writeAtomic(Dir dir, const std::string& name, const std::string& content) {
-    return fsys() && fsys()->write(dir, name, content);
+bool writeAtomic(Dir dir, const std::string& name, const std::string& content, Sync sync) {
+    return fsys() && fsys()->write(dir, name, content, sync);
 }
-bool append(Dir dir, const std::string& name, const std::string& content) {
-    return fsys() && fsys()->append(dir, name, content);
+bool append(Dir dir, const std::string& name, const std::string& content, Sync sync) {
+    return fsys() && fsys()->append(dir, name, content, sync);
 }
 bool remove(Dir dir, const std::string& name) { return fsys() && fsys()->remove(dir, name); }
 bool exists(Dir dir, const std::string& name) { return fsys() && fsys()->exists(dir, name); }

@@ -11,10 +11,13 @@
 namespace tavrin::files {
 
 using tav::fs::Dir;
+using tav::fs::Sync;
 
 std::optional<std::string> read(Dir dir, const std::string& name);
-bool writeAtomic(Dir dir, const std::string& name, const std::string& content);
-bool append(Dir dir, const std::string& name, const std::string& content);
+// Durable: flushed to disk before the rename, for the files whose loss
+// costs the user's account or data (see FileSystem::write).
+bool writeAtomic(Dir dir, const std::string& name, const std::string& content, Sync sync = Sync::None);
+bool append(Dir dir, const std::string& name, const std::string& content, Sync sync = Sync::None);
 bool remove(Dir dir, const std::string& name);
 bool exists(Dir dir, const std::string& name);
 bool isDirectory(Dir dir, const std::string& name);
