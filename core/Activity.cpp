@@ -111,6 +111,15 @@ bool saveSubjects() {
                               tav::fs::Sync::Durable);
 }
 
+// A guest file that is there but cannot be used (unreadable, undecodable,
+// nested too deep, of another shape) is all the guest had: it is kept
+// under a dated name before the default takes its place.
+void setAsideDamaged(const char* name, const char* error) {
+    if (!files::exists(tav::fs::Dir::Documents, name)) return;
+    files::moveAside(tav::fs::Dir::Documents, name);
+    analyticsError(error, false);
+}
+
 bool loadTimeline() {
     auto text = files::read(tav::fs::Dir::Documents, kGuestTimelineFile);
     auto parsed = text ? parseReplyText(*text) : std::nullopt;
@@ -118,6 +127,7 @@ bool loadTimeline() {
         G.TIMELINE_LOCAL_TABLE = decodeTimelineList(*parsed);
         return true;
     }
+    setAsideDamaged(kGuestTimelineFile, "damaged guest timeline file set aside");
     G.TIMELINE_LOCAL_TABLE = Json::array();
     return saveTimeline();
 }
@@ -125,13 +135,15 @@ bool loadTimeline() {
 bool loadSubjects() {
     auto text = files::read(tav::fs::Dir::Documents, kGuestSubjectsFile);
     auto profile = text ? decodeUserProfileText(*text) : std::nullopt;
+    const Json* subjects = profile ? tav::text::jsonMember(*profile, "subjects") : nullptr;
+    const bool usable = subjects && subjects->is_array();
     Json guest = Json::object();
-    guest["subjects"] = Json::array();
-    if (profile)
-        if (auto it = profile->find("subjects"); it != profile->end()) guest["subjects"] = *it;
+    guest["subjects"] = usable ? *subjects : Json::array();
     guest["redrawRequired"] = false;
     G.USER_PROFILE = std::move(guest);
-    return profile ? true : saveSubjects();
+    if (usable) return true;
+    setAsideDamaged(kGuestSubjectsFile, "damaged guest subjects file set aside");
+    return saveSubjects();
 }
 
 } // namespace

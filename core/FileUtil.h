@@ -28,4 +28,10 @@ std::optional<std::uintmax_t> size(Dir dir, const std::string& name);
 // Plain file names in the directory, in listing order.
 std::vector<std::string> list(Dir dir);
 
+// Moves a damaged stored file out of the way, under a dated name in the
+// same directory ("data.db.damaged-20260101-000000", a "-2" ... added when
+// that is taken), so whoever looks later still finds what it held. The new
+// name, or nothing when there was no file or the move failed.
+std::optional<std::string> moveAside(Dir dir, const std::string& name);
+
 } // namespace tavrin::files
