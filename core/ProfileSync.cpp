@@ -78,6 +78,7 @@ tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& us
             userLocationQuerySuffix();
     d.fileName = kUserProfileFile;
     d.shape = JsonShape::Object;
+    d.accepts = isUserProfileReply;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(*userId);
     return downloadJson(d, [](bool ok, const tav::net::Completion&) {
@@ -93,7 +94,7 @@ bool loadStoredUserProfile(bool fromDownload) {
     auto text = files::read(Dir::Documents, kUserProfileFile);
     if (!text) return false;
     auto profile = decodeUserProfileText(*text);
-    if (!profile) return false;
+    if (!profile || !isUserProfileReply(*profile)) return false;
     auto before = subjectsOf(G.USER_PROFILE);
     G.USER_PROFILE = std::move(*profile);
     if (auto it = G.USER_PROFILE.find("proposed_subjects"); it != G.USER_PROFILE.end() && it->is_array()) {
@@ -120,6 +121,7 @@ bool downloadUserJsonTimeline(const std::optional<std::string>& userId) {
             tav::text::formatNumber(G.TIMELINE_TOTAL_ARTICLES_TO_LOAD) + userLocationQuerySuffix();
     d.fileName = kUserTimelineFile;
     d.shape = JsonShape::Object;
+    d.accepts = isTimelineReply;
     d.minBytes = 100;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(id);
@@ -134,7 +136,9 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
     }
     auto text = files::read(Dir::Documents, kUserTimelineFile);
     if (!text || text->size() < 100) return false;
-    auto reply = decodeTimelineReplyText(*text);
+    auto parsed = parseReplyText(*text);
+    if (!parsed || !isTimelineReply(*parsed)) return false;
+    auto reply = decodeTimelineReply(*parsed);
     if (!reply) return false;
     G.TIMELINE_TABLE = std::move(*reply);
     const Json& all = G.TIMELINE_TABLE["all"];

@@ -172,7 +172,7 @@ TEST_F(StartupTest, StoredStateIsReadAgainstTheStoredAccount) {
 
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
-    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[[]]"));
     std::vector<tav::net::Completion> got;
     homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
@@ -182,8 +182,44 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     EXPECT_EQ(got[0].status, 200);
     EXPECT_EQ(got[0].responseFile, "user-summary.json");
     EXPECT_EQ(got[0].responseDir, tav::fs::Dir::Documents);
-    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("{}"));
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("[[]]"));
+}
 
+// Only a Home summary replaces the stored one; the home screen's hook still
+// learns of the reply (and finds no new file).
+TEST_F(StartupTest, LaunchRepliesThatAreNoHomeSummaryKeepTheStoredOne) {
+    const std::string stored = "[[{\"id\":\"1\"}]," + std::string(150, ' ') + "[]]";
+    const std::string good = "[[]," + std::string(150, ' ') + "[]]";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"garbage", std::string(300, '\x07')},
+        {"error object", "{\"status\":-1,\"error\":\"unknown user\"}" + std::string(150, ' ')},
+        {"a short list", "[[],[]]"},
+    };
+    G.USER_NAME = kId;
+    std::vector<tav::net::Completion> got;
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tav::fs::Dir::Documents, "user-summary.json", stored);
+        transport->clearRules();
+        transport->on("http", tav::net::FakeReply::ok(c.body));
+        got.clear();
+        main::requestLaunchSummary();
+        loop.advance(50);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_FALSE(got[0].fileWritten);
+        EXPECT_EQ(readDoc("user-summary.json"), stored);
+    }
+    transport->clearRules();
+    transport->on("http", tav::net::FakeReply::ok(good));
+    main::requestLaunchSummary();
+    loop.advance(50);
+    EXPECT_EQ(readDoc("user-summary.json"), good);
 }
 
 TEST_F(StartupTest, DarkThemeRecoloursTheStatusBarBeforeTheHomeScreen) {
