@@ -28,6 +28,7 @@
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -43,9 +44,45 @@ void later(double ms, std::function<void()> fn) {
 }
 
 
+// The guest log goes up one line per poll.
+constexpr double kGuestLogPollMs = 2000;
+
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;
     return t > 0 && std::fmod(n, t) == 0;
+}
+
+// A post of the topics failed when it did not reach the backend, was
+// refused, or answered with a status other than 1.
+bool topicPostFailed(const tav::net::Completion& c) {
+    if (c.isError || c.status != 200) return true;
+    auto reply = parseReplyText(c.response);
+    auto status = reply ? numberField(*reply, "status") : std::nullopt;
+    return status && *status != 1;
+}
+
+// Posts the waiting topics; a failure tries again later, a bounded number
+// of times. Until the backend has them, downloaded profiles keep them.
+void postGuestTopics(const std::string& userId, int attempt) {
+    if (G.USER_NAME != userId || G.GUEST_TOPICS_TO_SEND.empty()) return;
+    std::string joined;
+    for (std::size_t i = 0; i < G.GUEST_TOPICS_TO_SEND.size(); ++i)
+        joined += (i ? "|" : "") + G.GUEST_TOPICS_TO_SEND[i];
+    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
+             [userId, attempt](const tav::net::Completion& c) {
+                 if (G.USER_NAME != userId) return;
+                 if (!topicPostFailed(c)) {
+                     G.GUEST_TOPICS_TO_SEND.clear();
+                     return;
+                 }
+                 analyticsError("topic add network error", false);
+                 if (attempt >= kTopicPostAttempts) {
+                     analyticsError("topic add given up", false);
+                     G.GUEST_TOPICS_TO_SEND.clear();
+                     return;
+                 }
+                 later(kTopicPostRetryMs * attempt, [userId, attempt] { postGuestTopics(userId, attempt + 1); });
+             });
 }
 
 void sendGuestTopics(const std::string& userId) {
@@ -56,13 +93,8 @@ void sendGuestTopics(const std::string& userId) {
             precacheTopic(topic);
         });
     }
-    if (topics.empty()) return;
-    std::string joined;
-    for (std::size_t i = 0; i < topics.size(); ++i) joined += (i ? "|" : "") + topics[i];
-    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
-             [](const tav::net::Completion& c) {
-                 if (c.isError || c.status != 200) analyticsError("topic add network error", false);
-             });
+    G.GUEST_TOPICS_TO_SEND = topics;
+    postGuestTopics(userId, 1);
 }
 
 void onAccountCreated(const tav::net::Completion& c) {
@@ -184,21 +216,50 @@ void pollFor(const std::string& userId) {
     if (G.USER_NAME != userId || userId.empty()) return;
     auto line = takeQueued();
     if (!line) {
+        // Lines still on their way may come back for another try.
+        if (G.GUEST_LOG_UPLOADS_IN_FLIGHT > 0) {
+            later(kGuestLogPollMs, [userId] { pollFor(userId); });
+            return;
+        }
         G.GUEST_LOG_LINES = Json::object();
+        G.GUEST_LOG_LINE_FAILURES.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
                 if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
             });
         return;
     }
-    std::string key = formatNumber(*line);
+    const double n = *line;
+    std::string key = formatNumber(n);
     if (auto it = G.GUEST_LOG_LINES.find(key); it != G.GUEST_LOG_LINES.end() && it->is_array() && it->size() == 3) {
         Json entry = *it;
-        G.GUEST_LOG_LINES.erase(key);
-        timelineLogEvent(entry[1].get<std::string>(), entry[2].get<std::string>(), nullptr, entry[0], true,
-                         std::string("implicit upload"));
+        // The line is kept until its upload is answered: a failed one goes
+        // back into the queue (one line every 2 s still), up to
+        // kGuestLogLineAttempts tries, so the guest's history is not lost
+        // to one bad moment of the network.
+        auto id = uploadGuestAction(entry[1].get<std::string>(), entry[2].get<std::string>(), entry[0],
+                                    [userId, n, key](const tav::net::Completion& c) {
+                                        if (G.USER_NAME != userId) return;
+                                        G.GUEST_LOG_UPLOADS_IN_FLIGHT = std::max(0, G.GUEST_LOG_UPLOADS_IN_FLIGHT - 1);
+                                        if (!c.isError && c.status == 200) {
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            G.GUEST_LOG_LINE_FAILURES.erase(n);
+                                            return;
+                                        }
+                                        if (++G.GUEST_LOG_LINE_FAILURES[n] >= kGuestLogLineAttempts) {
+                                            analyticsError("guest log line upload given up", false);
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            G.GUEST_LOG_LINE_FAILURES.erase(n);
+                                            return;
+                                        }
+                                        G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
+                                    });
+        if (id != 0)
+            ++G.GUEST_LOG_UPLOADS_IN_FLIGHT;
+        else
+            G.GUEST_LOG_LINES.erase(key);
     }
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void removeJournalFiles() {
@@ -293,7 +354,7 @@ void readGuestLogForUpload() {
         }
     }
     std::string userId = G.USER_NAME;
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void pollUploadGuestActionQueue() { pollFor(G.USER_NAME); }
@@ -315,6 +376,9 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     createScreenStacks();
     G.GUEST_LOG_LINES = Json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
+    G.GUEST_LOG_LINE_FAILURES.clear();
+    G.GUEST_LOG_UPLOADS_IN_FLIGHT = 0;
+    G.GUEST_TOPICS_TO_SEND.clear();
     G.TIMELINE_CACHE_LOADED = false;
     setDefaultVariablesWhenSwitchingUsers();
     loadThemeColors();

@@ -39,14 +39,15 @@ void reportFailure(const tav::net::Completion& c) {
         analyticsError("unable to log timeline event, no error status", false);
 }
 
-void postStoryAction(const std::string& action, const std::string& storyId, double seconds) {
-    postForm(G.BACKEND_REQUEST_TIMELINE_ADD,
-             {{"mobileid", G.USER_NAME},
-              {"action", action},
-              {"clusterid", storyId},
-              {"device", deviceFacts().model},
-              {"timestamp", secondsText(seconds)}},
-             reportFailure);
+tav::net::RequestId postStoryAction(const std::string& action, const std::string& storyId, double seconds,
+                                    tav::net::Listener done = reportFailure) {
+    return postForm(G.BACKEND_REQUEST_TIMELINE_ADD,
+                    {{"mobileid", G.USER_NAME},
+                     {"action", action},
+                     {"clusterid", storyId},
+                     {"device", deviceFacts().model},
+                     {"timestamp", secondsText(seconds)}},
+                    std::move(done));
 }
 
 bool sameEntry(const Json& e, const std::string& action, const std::string& id) {
@@ -164,11 +165,7 @@ std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
     }
 
     if (mode == std::string("implicit upload")) {
-        auto seconds = timestampSeconds(timestamp);
-        if (canSendAsUser() && action && target && seconds)
-            postStoryAction(*action, *target, *seconds);
-        else
-            analyticsError("unable to log timeline event, invalid implicit upload param", false);
+        uploadGuestAction(action, target, timestamp, nullptr);
         return true;
     }
 
@@ -206,6 +203,21 @@ bool timelineRemoveEvent(const std::optional<std::string>& storyId, const std::o
     if (!canSendAsUser() || !storyId || !action || storyId->empty() || action->empty()) return false;
     return postForm(G.BACKEND_REQUEST_TIMELINE_REMOVE,
                     {{"mobileid", G.USER_NAME}, {"action", *action}, {"clusterid", *storyId}}) != 0;
+}
+
+tav::net::RequestId uploadGuestAction(const std::optional<std::string>& action,
+                                      const std::optional<std::string>& target, const Json& timestamp,
+                                      tav::net::Listener done) {
+    auto seconds = timestampSeconds(timestamp);
+    if (canSendAsUser() && action && target && seconds) {
+        // Failures are reported as for any story action, then handed on.
+        return postStoryAction(*action, *target, *seconds, [done = std::move(done)](const tav::net::Completion& c) {
+            reportFailure(c);
+            if (done) done(c);
+        });
+    }
+    analyticsError("unable to log timeline event, invalid implicit upload param", false);
+    return 0;
 }
 
 bool guestLocalStorageMasterController(const std::optional<std::string>& mode) {

@@ -15,6 +15,9 @@
 #include "core/MessageBar.h"
 #include "core/Records.h"
 
+#include "platform/net/Completion.h"
+#include "platform/net/Transport.h"
+
 #include <optional>
 #include <string>
 
@@ -32,6 +35,15 @@ std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
                                      const std::optional<std::string>& target, const Json& story = nullptr,
                                      const Json& timestamp = nullptr, bool alreadySeen = false,
                                      const std::optional<std::string>& mode = std::nullopt);
+
+// The "implicit upload" of one guest-log line: the story action posted with
+// the time written in the log (the timestamp as timelineLogEvent takes it).
+// A failure is reported as for any story action and `done` then gets the
+// completion. 0, with the "invalid implicit upload param" error, without a
+// USER_NAME, an action, a target or a timestamp.
+tav::net::RequestId uploadGuestAction(const std::optional<std::string>& action,
+                                      const std::optional<std::string>& target, const Json& timestamp,
+                                      tav::net::Listener done);
 
 // Posts the removal of one timeline entry ("/timeline/remove") for a
 // registered user; nothing otherwise. Returns whether it was sent.

@@ -155,6 +155,9 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     G.GUEST_UPLOAD_QUEUE.clear();
     G.GUEST_LOG_LINES = nlohmann::json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
+    G.GUEST_LOG_LINE_FAILURES.clear();
+    G.GUEST_LOG_UPLOADS_IN_FLIGHT = 0;
+    G.GUEST_TOPICS_TO_SEND.clear();
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;
     G.LAST_RECORDED_TRUNCATED_LAT = G.LAST_RECORDED_TRUNCATED_LON = -999;
     G.LAST_RECORDED_FORMATTED_LOCATION.clear();

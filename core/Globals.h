@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -279,6 +280,14 @@ struct Globals {
     // in first out); both emptied at every user switch.
     nlohmann::json GUEST_LOG_LINES = nlohmann::json::object();
     std::vector<std::pair<double, double>> UPLOAD_GUEST_ACTION_QUEUE;  // (priority, line)
+    // Failed tries of each kept line, and the line uploads not answered yet
+    // (the chain waits for them before it schedules the profile downloads).
+    std::map<double, int> GUEST_LOG_LINE_FAILURES;
+    int GUEST_LOG_UPLOADS_IN_FLIGHT = 0;
+    // The guest's followed topics that the new account's "/subjects/add" has
+    // not confirmed yet: a downloaded profile keeps them (the server's list
+    // lacks them until the post succeeds). Emptied at every user switch.
+    std::vector<std::string> GUEST_TOPICS_TO_SEND;
     bool TIMELINE_CACHE_LOADED = false;  // loadCachedTimeline ran this run
     // The capture shown behind the article view while it is pulled down.
     std::shared_ptr<tav::Image> pixellatedBackgroundRect;

@@ -14,6 +14,8 @@
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+#include <set>
+
 namespace tavrin {
 
 namespace {
@@ -49,6 +51,25 @@ std::string entryKey(const Json& e, const char* field) {
 bool sameEntry(const Json& a, const Json& b) {
     return entryKey(a, "timeline_action") == entryKey(b, "timeline_action") && entryKey(a, "id") == entryKey(b, "id") &&
            entryKey(a, "title") == entryKey(b, "title");
+}
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The guest's topics that the new account has not confirmed yet stay in a
+// downloaded profile (after the server's own, in their order): the server
+// does not list them until their post succeeds.
+void keepTopicsToSend(Json& profile) {
+    if (G.GUEST_TOPICS_TO_SEND.empty()) return;
+    Json& subjects = profile["subjects"];
+    std::set<std::string> have;
+    for (auto& s : subjects)
+        if (s.is_string()) have.insert(lowerAscii(s.get<std::string>()));
+    for (const auto& t : G.GUEST_TOPICS_TO_SEND)
+        if (have.insert(lowerAscii(t)).second) subjects.push_back(t);
 }
 
 void refreshTick() {
@@ -95,6 +116,7 @@ bool loadStoredUserProfile(bool fromDownload) {
     if (!text) return false;
     auto profile = decodeUserProfileText(*text);
     if (!profile || !isUserProfileReply(*profile)) return false;
+    keepTopicsToSend(*profile);
     auto before = subjectsOf(G.USER_PROFILE);
     G.USER_PROFILE = std::move(*profile);
     if (auto it = G.USER_PROFILE.find("proposed_subjects"); it != G.USER_PROFILE.end() && it->is_array()) {
