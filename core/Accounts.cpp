@@ -1,5 +1,7 @@
 #include "core/Accounts.h"
 
+#include "core/AppState.h"
+
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
@@ -30,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace tavrin {
 
@@ -38,6 +42,24 @@ namespace {
 using tav::fs::Dir;
 using tav::text::formatNumber;
 using tav::text::percentEncode;
+
+// What this module keeps between calls (reset by resetAppState, and at an
+// account switch).
+struct AccountsState {
+    // The guest's followed topics that the new account's "/subjects/add" has
+    // not confirmed yet.
+    std::vector<std::string> topicsToSend;
+    // Failed tries of each kept guest-log line, and the line uploads not
+    // answered yet (the chain waits for them before it schedules the
+    // profile downloads).
+    std::map<double, int> lineFailures;
+    int uploadsInFlight = 0;
+};
+
+AccountsState& state() {
+    static AccountsState s;
+    return s;
+}
 
 void later(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
@@ -64,21 +86,21 @@ bool topicPostFailed(const tav::net::Completion& c) {
 // Posts the waiting topics; a failure tries again later, a bounded number
 // of times. Until the backend has them, downloaded profiles keep them.
 void postGuestTopics(const std::string& userId, int attempt) {
-    if (G.USER_NAME != userId || G.GUEST_TOPICS_TO_SEND.empty()) return;
+    if (G.USER_NAME != userId || state().topicsToSend.empty()) return;
     std::string joined;
-    for (std::size_t i = 0; i < G.GUEST_TOPICS_TO_SEND.size(); ++i)
-        joined += (i ? "|" : "") + G.GUEST_TOPICS_TO_SEND[i];
+    for (std::size_t i = 0; i < state().topicsToSend.size(); ++i)
+        joined += (i ? "|" : "") + state().topicsToSend[i];
     postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
              [userId, attempt](const tav::net::Completion& c) {
                  if (G.USER_NAME != userId) return;
                  if (!topicPostFailed(c)) {
-                     G.GUEST_TOPICS_TO_SEND.clear();
+                     state().topicsToSend.clear();
                      return;
                  }
                  analyticsError("topic add network error", false);
                  if (attempt >= kTopicPostAttempts) {
                      analyticsError("topic add given up", false);
-                     G.GUEST_TOPICS_TO_SEND.clear();
+                     state().topicsToSend.clear();
                      return;
                  }
                  later(kTopicPostRetryMs * attempt, [userId, attempt] { postGuestTopics(userId, attempt + 1); });
@@ -93,7 +115,7 @@ void sendGuestTopics(const std::string& userId) {
             precacheTopic(topic);
         });
     }
-    G.GUEST_TOPICS_TO_SEND = topics;
+    state().topicsToSend = topics;
     postGuestTopics(userId, 1);
 }
 
@@ -217,12 +239,12 @@ void pollFor(const std::string& userId) {
     auto line = takeQueued();
     if (!line) {
         // Lines still on their way may come back for another try.
-        if (G.GUEST_LOG_UPLOADS_IN_FLIGHT > 0) {
+        if (state().uploadsInFlight > 0) {
             later(kGuestLogPollMs, [userId] { pollFor(userId); });
             return;
         }
         G.GUEST_LOG_LINES = Json::object();
-        G.GUEST_LOG_LINE_FAILURES.clear();
+        state().lineFailures.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
                 if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
@@ -240,22 +262,22 @@ void pollFor(const std::string& userId) {
         auto id = uploadGuestAction(entry[1].get<std::string>(), entry[2].get<std::string>(), entry[0],
                                     [userId, n, key](const tav::net::Completion& c) {
                                         if (G.USER_NAME != userId) return;
-                                        G.GUEST_LOG_UPLOADS_IN_FLIGHT = std::max(0, G.GUEST_LOG_UPLOADS_IN_FLIGHT - 1);
+                                        state().uploadsInFlight = std::max(0, state().uploadsInFlight - 1);
                                         if (!c.isError && c.status == 200) {
                                             G.GUEST_LOG_LINES.erase(key);
-                                            G.GUEST_LOG_LINE_FAILURES.erase(n);
+                                            state().lineFailures.erase(n);
                                             return;
                                         }
-                                        if (++G.GUEST_LOG_LINE_FAILURES[n] >= kGuestLogLineAttempts) {
+                                        if (++state().lineFailures[n] >= kGuestLogLineAttempts) {
                                             analyticsError("guest log line upload given up", false);
                                             G.GUEST_LOG_LINES.erase(key);
-                                            G.GUEST_LOG_LINE_FAILURES.erase(n);
+                                            state().lineFailures.erase(n);
                                             return;
                                         }
                                         G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
                                     });
         if (id != 0)
-            ++G.GUEST_LOG_UPLOADS_IN_FLIGHT;
+            ++state().uploadsInFlight;
         else
             G.GUEST_LOG_LINES.erase(key);
     }
@@ -267,6 +289,10 @@ void removeJournalFiles() {
 }
 
 } // namespace
+
+const std::vector<std::string>& guestTopicsToSend() { return state().topicsToSend; }
+
+void resetAccountsState() { state() = AccountsState{}; }
 
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
@@ -376,10 +402,8 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     createScreenStacks();
     G.GUEST_LOG_LINES = Json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
-    G.GUEST_LOG_LINE_FAILURES.clear();
-    G.GUEST_LOG_UPLOADS_IN_FLIGHT = 0;
-    G.GUEST_TOPICS_TO_SEND.clear();
-    G.TIMELINE_CACHE_LOADED = false;
+    forgetCachedTimeline();
+    state() = AccountsState{};
     setDefaultVariablesWhenSwitchingUsers();
     loadThemeColors();
 

@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin {
 
@@ -53,6 +54,10 @@ void readGuestLogForUpload();
 // empty and no upload waiting for its answer it schedules forced profile
 // downloads 2, 30 and 150 s later and stops.
 void pollUploadGuestActionQueue();
+
+// The guest's topics that the new account has not confirmed yet (empty once
+// their post succeeded or was given up); downloaded profiles keep them.
+const std::vector<std::string>& guestTopicsToSend();
 
 // Replaces the local account with `userId`. False (nothing happens)
 // without a user ID.

@@ -152,12 +152,8 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     G.USER_PROFILE = nullptr;
     G.GUEST_INITIAL_STARTUP = false;
     G.AVAILABLE_CUSTOM_SUBJECTS.clear();
-    G.GUEST_UPLOAD_QUEUE.clear();
     G.GUEST_LOG_LINES = nlohmann::json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
-    G.GUEST_LOG_LINE_FAILURES.clear();
-    G.GUEST_LOG_UPLOADS_IN_FLIGHT = 0;
-    G.GUEST_TOPICS_TO_SEND.clear();
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;
     G.LAST_RECORDED_TRUNCATED_LAT = G.LAST_RECORDED_TRUNCATED_LON = -999;
     G.LAST_RECORDED_FORMATTED_LOCATION.clear();

@@ -1,5 +1,6 @@
 #include "core/Lifecycle.h"
 
+#include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/AppServices.h"
@@ -10,6 +11,7 @@
 #include "core/Preferences.h"
 #include "core/Startup.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/text/Number.h"
 
 #include <algorithm>
@@ -70,8 +72,8 @@ void onResume() {
         G.RESUME_FROM_SUSPEND = true;
         tavrinutils::setStatusBarColor("normal");
         analyticsEvent("User", "resume from sleep with refresh");
-        std::string shown = s.currentScreen ? s.currentScreen() : std::string();
-        if (!rebuildBlockedBy(shown) && s.gotoScreen) s.gotoScreen(scenes::kScene1, "fade", 0, {});
+        auto* screens = tav::screens::ScreenManager::current();
+        if (screens && !rebuildBlockedBy(screens->currentScreen())) screens->gotoScreen(scenes::kScene1, "fade", 0);
     } else {
         analyticsEvent("User", "resume from sleep without refresh");
     }
@@ -95,8 +97,9 @@ void handleSystemEvent(const std::string& type) {
 void handleLowMemoryWarning() {
     reclaim();
     analyticsError("low memory warning", false);
-    auto& s = services();
-    const std::string shown = s.currentScreen ? s.currentScreen() : std::string();
+    auto* screens = tav::screens::ScreenManager::current();
+    if (!screens) return;
+    const std::string shown = screens->currentScreen();
     for (const char* name : {scenes::kScene19Embark, scenes::kScene23DialogBox, scenes::kScene24FacebookSave, scenes::kScene25FacebookLoad,
                              scenes::kScene2a}) {
         if (shown == name) continue;
@@ -105,14 +108,14 @@ void handleLowMemoryWarning() {
             const auto& names = G.SCREEN_STACK->list();
             if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         }
-        if (s.removeScreen) s.removeScreen(name);
+        screens->removeScreen(name);
     }
 }
 
 void handleResize() {
     tavrinutils::setStatusBarColor("orientation change");
     analyticsEvent("Orientation", tavrinutils::isLandscapeOrientation() ? "switch to landscape" : "switch to portrait");
-    if (auto& clear = services().clearMessageBar) clear();
+    dismissSnackboxAlert();
 }
 
 void purgeTemporaryFiles() {

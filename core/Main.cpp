@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include "core/AppState.h"
+#include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
@@ -17,12 +19,33 @@
 #include "core/TextHelpers.h"
 #include "core/VersionPolicy.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Loop.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
+
+namespace tavrin {
+
+namespace {
+
+// What start-up keeps (reset by resetAppState).
+struct StartupState {
+    // Loop ms taken right after the launch summary was armed.
+    std::optional<double> launchSummaryTime;
+};
+StartupState& startupState() {
+    static StartupState s;
+    return s;
+}
+
+} // namespace
+
+void resetStartupState() { startupState() = StartupState{}; }
+
+} // namespace tavrin
 
 namespace tavrin::main {
 
@@ -38,16 +61,16 @@ void showSplash() {
 }
 
 void chooseFirstScreen() {
-    auto& s = services();
+    auto* screens = tav::screens::ScreenManager::current();
     const bool onboarding = (G.EMBARK_PROCESS_COMPLETE.empty() || G.EMBARK_PROCESS_COMPLETE == "not complete") &&
                             !isUserLoggedIn();
     if (onboarding) {
-        if (s.gotoScreen) s.gotoScreen(scenes::kScene19Embark, "fade", 0, {});
+        if (screens) screens->gotoScreen(scenes::kScene19Embark, "fade", 0);
     } else {
         if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
         tav::screens::Params params;
-        params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
-        if (s.gotoScreen) s.gotoScreen(scenes::kScene1, "fade", 0, params);
+        params.set("summaryRequestedTime", startupState().launchSummaryTime.value_or(0));
+        if (screens) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     }
     // Only once the call returned: an error inside it leaves the recovery
     // to the watchdog.
@@ -91,7 +114,7 @@ std::string launchSummaryUrl() {
 
 void requestLaunchSummary() {
     if (G.USER_NAME.empty()) return;
-    auto* http = startupHttp();
+    auto* http = tav::net::Http::current();
     if (!http) return;
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
@@ -143,11 +166,11 @@ void endBootAnimation() {
         }
         if (G.firstScreenChosen) return;
         G.firstScreenChosen = true;
-        snackbox("Recovering from boot error", 2.5);
+        displaySnackboxAlert("Temporary popup template", nullptr, "Recovering from boot error", 2.5);
         analyticsError("recovering from boot error", true);
         tav::screens::Params params;
         params.set("mode", "embark");
-        if (auto& go = services().gotoScreen) go(scenes::kScene1, "fade", 0, params);
+        if (auto* screens = tav::screens::ScreenManager::current()) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     });
 }
 
@@ -162,7 +185,7 @@ void run() {
     G.bootStage = "constants set";
     G.USER_NAME = getPreference("user_name").value_or("");  // 4
     arm(1, [] { requestLaunchSummary(); });              // 5
-    G.launchSummaryTime = nowMs();                       // 6
+    startupState().launchSummaryTime = nowMs();                       // 6
     G.bootStage = "summary requested";
     setDefaultVariablesWhenSwitchingUsers("boot");       // 7
     createScreenStacks();                                // 8
@@ -184,7 +207,7 @@ void run() {
     tavrinutils::setStatusBarColor("boot");              // 19
     tavrinutils::updateOrientationTime();
     if (G.JOURNO_MODE == "active")                       // 20
-        arm(1500, [] { snackbox("Journalist mode active", 1); });
+        arm(1500, [] { displaySnackboxAlert("Temporary popup template", nullptr, "Journalist mode active", 1); });
     G.bootStage = "main end";                            // 21
     chooseFirstScreen();                                 // 22
 }

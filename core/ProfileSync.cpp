@@ -1,5 +1,7 @@
 #include "core/ProfileSync.h"
 
+#include "core/AppState.h"
+#include "core/Accounts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/FileUtil.h"
@@ -17,6 +19,21 @@
 #include <set>
 
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct SyncState {
+    bool timelineCacheLoaded = false;  // loadCachedTimeline ran this run
+};
+SyncState& syncState() {
+    static SyncState s;
+    return s;
+}
+
+} // namespace
+
+void resetProfileSyncState() { syncState() = SyncState{}; }
 
 namespace {
 
@@ -63,12 +80,12 @@ std::string lowerAscii(std::string s) {
 // downloaded profile (after the server's own, in their order): the server
 // does not list them until their post succeeds.
 void keepTopicsToSend(Json& profile) {
-    if (G.GUEST_TOPICS_TO_SEND.empty()) return;
+    if (guestTopicsToSend().empty()) return;
     Json& subjects = profile["subjects"];
     std::set<std::string> have;
     for (auto& s : subjects)
         if (s.is_string()) have.insert(lowerAscii(s.get<std::string>()));
-    for (const auto& t : G.GUEST_TOPICS_TO_SEND)
+    for (const auto& t : guestTopicsToSend())
         if (have.insert(lowerAscii(t)).second) subjects.push_back(t);
 }
 
@@ -181,10 +198,12 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
 }
 
 bool loadCachedTimeline() {
-    if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
-    G.TIMELINE_CACHE_LOADED = true;
+    if (syncState().timelineCacheLoaded || !canSendAsUser()) return false;
+    syncState().timelineCacheLoaded = true;
     return downloadUserJsonTimelineListener(nullptr, true);
 }
+
+void forgetCachedTimeline() { syncState().timelineCacheLoaded = false; }
 
 void startPeriodicProfileRefresh() { later(kProfileRefreshMs, refreshTick); }
 

@@ -30,6 +30,15 @@ inline constexpr const char* kScene23DialogBox = "scene23-dialogbox";
 inline constexpr const char* kScene24FacebookSave = "scene24-facebook-save";
 inline constexpr const char* kScene25FacebookLoad = "scene25-facebook-load";
 
+// Every name above, in order.
+inline constexpr const char* kAllScenes[] = {
+    kScene1, kScene2, kScene2a, kScene3Search, kScene4AddSubjectSearch, kScene5Timeline,
+    kScene6Topics, kScene8Webview, kScene9Settings, kScene10Proposed, kScene11UserProfile,
+    kScene12AddSubjects, kScene13PhysicsSubjectSelection, kScene15Map, kScene16SourceSubjects,
+    kScene18Error, kScene19Embark, kScene21Sync, kScene22EditedSubjects, kScene23DialogBox,
+    kScene24FacebookSave, kScene25FacebookLoad,
+};
+
 } // namespace tavrin::scenes
 
 namespace tavrin {

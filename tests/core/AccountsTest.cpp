@@ -1,3 +1,4 @@
+#include "core/Proposed.h"
 #include "core/Accounts.h"
 
 #include "AccountsFixture.h"
@@ -246,7 +247,7 @@ TEST_F(AccountsTest, FailedCreationsReportAndStayGuestUntilTheNextFifthArticle) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         G.NUM_ARTICLES_READ = 0;
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         transport->clearRules();
         transport->on(G.BACKEND_CREATE_IMPLICIT_ACCOUNT, c.reply);
         std::size_t before = sent("/api/user/createdeviceaccount").size();
@@ -255,7 +256,7 @@ TEST_F(AccountsTest, FailedCreationsReportAndStayGuestUntilTheNextFifthArticle) 
         EXPECT_EQ(G.USER_LOGGED_IN, "guest");
         EXPECT_TRUE(G.USER_NAME.empty());
         if (c.error) EXPECT_THAT(errors(), ElementsAre(c.error));
-        else EXPECT_TRUE(recordedAnalyticsErrors().empty());
+        else EXPECT_TRUE(test::recordedAnalyticsErrors().empty());
         readArticles(4);
         EXPECT_EQ(sent("/api/user/createdeviceaccount").size(), before + 1);
         readArticles(1);
@@ -351,7 +352,7 @@ TEST_F(AccountsTest, GuestTopicsSurviveAFailedPostAndTheProfilesWithoutThem) {
     ASSERT_EQ(times.size(), 2u);
     EXPECT_NEAR(times[1] - times[0], 10000, 20);
     EXPECT_EQ(sent("/subjects/add")[1]->body, sent("/subjects/add")[0]->body);
-    EXPECT_TRUE(G.GUEST_TOPICS_TO_SEND.empty()) << "sent";
+    EXPECT_TRUE(guestTopicsToSend().empty()) << "sent";
 
     // From now on the server's list is the list.
     transport->on(root + "/api/user/view", FakeReply::ok(R"({"subjects":["science"]})"));
@@ -373,7 +374,7 @@ TEST_F(AccountsTest, TopicPostsAreTriedABoundedNumberOfTimes) {
     auto texts = errors();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "topic add network error"), kTopicPostAttempts);
     EXPECT_TRUE(errorSent("topic add given up"));
-    EXPECT_TRUE(G.GUEST_TOPICS_TO_SEND.empty());
+    EXPECT_TRUE(guestTopicsToSend().empty());
 }
 
 // A guest-log line whose upload fails goes back into the queue and is sent
@@ -554,7 +555,7 @@ TEST_F(AccountsTest, SyncReachesTheTopicProposedAndMessageBarModules) {
     files::writeAtomic(Dir::Documents, kUserProfileFile,
                        Json{{"subjects", {"science"}}, {"proposed_subjects", {"space"}}}.dump());
     ASSERT_TRUE(loadStoredUserProfile());
-    EXPECT_EQ(G.PROPOSED_PENDING, std::vector<std::string>{"space"});
+    EXPECT_EQ(tavrinutils::proposedPending(), std::vector<std::string>{"space"});
 
     switchAccountWithNewId();
     ASSERT_NE(snackboxText(), nullptr);
@@ -683,7 +684,7 @@ TEST_F(FacebookPhotoTest, DownloadFailuresAndAGoneParentAreReported) {
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));
     loop.advance(10);
     EXPECT_TRUE(errorSent("facebook image filename expected"));
-    clearRecordedAnalyticsErrors();
+    test::clearRecordedAnalyticsErrors();
     transport->clearRules();
     transport->on("http://graph.test/", FakeReply::ok("<html>not a picture</html>"));
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));

@@ -74,7 +74,7 @@ TEST_F(CrashReporterTest, ClassifiesByTheFirstMatchingRow) {
 }
 
 TEST_F(CrashReporterTest, PostsTheRecordOfAnAndroidGuestInFieldOrder) {
-    shownScreen = "scene1";
+    show("scene1");
     G.ACTIVE_TAB = 3;
     G.DEVICE_SUBTYPE = "Nexus 5";
     device.network.mobile = true;
@@ -142,7 +142,7 @@ TEST_F(CrashReporterTest, SceneAccountAndNetworkWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        shownScreen = c.shown;
+        show(c.shown);
         G.bootStage = c.stage;
         G.USER_LOGGED_IN = c.account;
         device.network.connected = c.connected;
@@ -172,9 +172,8 @@ TEST_F(CrashReporterTest, DebugModeShowsTheTypeInsteadOfPosting) {
     G.DEBUG_PRINT_OUTPUT_MODE = true;
     handleSystemErrors("attempt to concatenate a nil value", std::nullopt);
     EXPECT_THAT(posts(), IsEmpty());
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "nil concatenate error");
-    EXPECT_EQ(snacks[0].seconds, 3.5);
+    EXPECT_EQ(messageBarText(), "nil concatenate error");
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 3.5);
     EXPECT_EQ(G.CRASH_COUNTER, "1");
 }
 
@@ -212,21 +211,25 @@ TEST_F(CrashReporterTest, AFailedPostIsReportedOnce) {
 
 TEST_F(CrashReporterTest, NeverReentersAndNeverThrows) {
     int inner = 0;
-    services().displaySnackboxAlert = [&](const std::string&, double) {
-        ++inner;
-        handleSystemErrors("raised inside the handler", std::nullopt);
-        throw std::runtime_error("the message bar broke too");
-    };
-    G.DEBUG_PRINT_OUTPUT_MODE = true;
+    // The crash post's request re-enters the handler, then fails itself.
+    transport->on(
+        [&](const tav::net::FakeRequest&) -> bool {
+            ++inner;
+            handleSystemErrors("raised inside the handler", std::nullopt);
+            throw std::runtime_error("the transport broke too");
+        },
+        tav::net::FakeReply::never());
     bool handled = false;
     EXPECT_NO_THROW(handled = handleSystemErrors("first", std::nullopt));
     EXPECT_TRUE(handled);
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(hits("error").size(), 1u) << "the inner error was dropped";
     // The next crash is handled normally again.
-    G.DEBUG_PRINT_OUTPUT_MODE = false;
+    transport->clearRules();
+    const auto before = posts().size();
     handleSystemErrors("second", std::nullopt);
-    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts().size(), before + 1);
+    EXPECT_EQ(inner, 1);
 }
 
 TEST_F(CrashReporterTest, ExceptionsOfCallbacksReachTheReporterAsHandled) {

@@ -142,7 +142,7 @@ TEST_F(DamagedFilesTest, DamagedFilesAreSetAsideUnderADatedNameAndTheDefaultTake
         SCOPED_TRACE(c.name);
         closeSQL();
         fs->removeContents(Dir::Documents);
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         const std::string name = fileOf(c.reader);
         const std::string bytes = c.make(docPath(name));
         load(c.reader);

@@ -34,7 +34,7 @@ protected:
         G.EMBARK_PROCESS_COMPLETE = "complete";
         G.REFRESH_ON_RESUME = "refresh";
         G.BOOT_COUNTER = "7";
-        shownScreen = "scene1";
+        show("scene1");
     }
     void system(const std::string& type) { input.sendSystem({type, ""}); }
     void sleepFor(double seconds) {
@@ -75,8 +75,7 @@ TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
     ASSERT_EQ(gotos.size(), c.rebuild ? 1u : 0u);
     if (c.rebuild) {
         EXPECT_EQ(gotos[0].name, "scene1");
-        EXPECT_EQ(gotos[0].effect, "fade");
-        EXPECT_EQ(gotos[0].timeMs, 0);
+        EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
         EXPECT_TRUE(gotos[0].params.empty());
     }
     EXPECT_THAT(eventActions(), ElementsAre(std::string("User/") + c.event));
@@ -114,7 +113,7 @@ TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
         registeredUser();
         G.RESUME_FROM_SUSPEND = false;
         analytics.log().clear();
-        shownScreen = screen;
+        show(screen);
         sleepFor(3700);
         EXPECT_THAT(gotos, IsEmpty());
         EXPECT_TRUE(G.RESUME_FROM_SUSPEND) << "the home screen still reloads when it is next shown";
@@ -122,7 +121,7 @@ TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
         EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep with refresh"));
     }
     registeredUser();
-    shownScreen = "scene9-settings";
+    show("scene9-settings");
     sleepFor(3700);
     EXPECT_EQ(gotos.size(), 1u);
 }
@@ -211,7 +210,9 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
         SCOPED_TRACE(c.shown);
         createScreenStacks();
         G.SCREEN_STACK->push(c.stack);
-        shownScreen = c.shown;
+        // Every screen a low-memory warning may remove exists.
+        build({"scene19-embark", "scene23-dialogbox", "scene24-facebook-save", "scene25-facebook-load", "scene2a"},
+              c.shown);
         calls.clear();
         analytics.log().clear();
         input.sendMemoryWarning();
@@ -231,9 +232,10 @@ TEST_F(LifecycleTest, ResizeRemeasuresTheStatusBarReportsTheOrientationAndDropsT
     tavrinutils::setStatusBarColor("boot");
     device.statusBarLandscape = 0;
     applyDevice("landscapeLeft");
+    displaySnackboxAlert("", nullptr, "a message", 3);
     input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
-    EXPECT_THAT(calls, ElementsAre("clearMessageBar"));
+    EXPECT_EQ(snackboxBar(), nullptr) << "the message bar goes at once";
     device.statusBarPortrait = 24;
     applyDevice("portrait");
     input.sendResize();

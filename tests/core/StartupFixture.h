@@ -3,9 +3,11 @@
 // call ("name arg..." with the loop time) in order.
 
 #include "CoreFixture.h"
+#include "Recorded.h"
 
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
+#include "core/SceneNames.h"
 #include "core/Startup.h"
 
 #include "platform/analytics/Analytics.h"
@@ -22,11 +24,37 @@
 
 namespace tavrin::test {
 
+// One entry into a screen: its name, parameters, when it began (will-show)
+// and how long its transition took (did-show; -1 while it runs).
 struct ScreenCall {
-    std::string name, effect;
-    double timeMs = 0;
+    std::string name;
+    double timeMs = -1;
     nlohmann::json params;
     double at = 0;
+};
+
+// A screen that records its entries and its removal.
+class RecordingScreen : public tav::screens::Screen {
+public:
+    RecordingScreen(std::vector<ScreenCall>* gotos, std::vector<std::string>* calls, const bool* recording)
+        : gotos_(gotos), calls_(calls), recording_(recording) {}
+    void willShow(const tav::screens::Params& p) override {
+        if (*recording_) gotos_->push_back({name(), -1, p.data, loop().now()});
+    }
+    void didShow(const tav::screens::Params&) override {
+        for (auto it = gotos_->rbegin(); it != gotos_->rend(); ++it)
+            if (it->name == name() && it->timeMs < 0) {
+                it->timeMs = loop().now() - it->at;
+                break;
+            }
+    }
+    void destroy() override { calls_->push_back("removeScreen " + name()); }
+
+private:
+    static tav::Loop& loop() { return *tav::Loop::current(); }
+    std::vector<ScreenCall>* gotos_;
+    std::vector<std::string>* calls_;
+    const bool* recording_;
 };
 
 class StartupFixture : public CoreFixture {
@@ -43,14 +71,12 @@ protected:
         device.pixelWidth = 1080, device.pixelHeight = 1920;
         device.network = {true, false};
         applyFacts();
-        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics.error(text, fatal); });
-        homeHooks() = {};
+        for (const char* name : scenes::kAllScenes)
+            screens->registerScreen(name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording); });
         installFakes();
     }
     void TearDown() override {
-        setAnalyticsErrorSink(nullptr);
-        homeHooks() = {};
-        resetServices();
+        tav::screens::ScreenManager::setCurrent(screens);
         CoreFixture::TearDown();
     }
 
@@ -69,24 +95,23 @@ protected:
             note("guestLocalStorageMasterController " + mode);
             return true;
         };
-        s.displaySnackboxAlert = [this](const std::string& text, double seconds) {
-            snacks.push_back({text, seconds, loop.now()});
-        };
-        s.clearMessageBar = [note] { note("clearMessageBar"); };
-        s.gotoScreen = [this](const std::string& name, const std::string& effect, double t,
-                              const tav::screens::Params& p) {
-            gotos.push_back({name, effect, t, p.data, loop.now()});
-            shownScreen = name;
-            return true;
-        };
-        s.removeScreen = [note](const std::string& name) {
-            note("removeScreen " + name);
-            return true;
-        };
-        s.currentScreen = [this] { return shownScreen; };
         s.reclaimMemory = [note] { note("reclaimMemory"); };
-        s.http = [this] { return http; };
         services() = s;
+    }
+
+    // Shows `name` at once, as if the user were there, without recording it;
+    // "" leaves the app with no screen manager (no screen yet).
+    void show(const std::string& name) {
+        tav::screens::ScreenManager::setCurrent(name.empty() ? nullptr : screens);
+        if (name.empty()) return;
+        recording = false;
+        screens->gotoScreen(name);
+        recording = true;
+    }
+    // Builds each screen (and shows `name` after), so a removal can be seen.
+    void build(const std::vector<std::string>& names, const std::string& name) {
+        for (const auto& n : names) show(n);
+        show(name);
     }
 
     // Installs the edited profile, with memory in use as a running app has.
@@ -112,16 +137,9 @@ protected:
         writeFile(tav::fs::Dir::Documents, key + ".pref", value + "\n");
     }
 
-    struct Snack {
-        std::string text;
-        double seconds;
-        double at;
-    };
-
     std::vector<std::string> calls;
     std::vector<ScreenCall> gotos;
-    std::vector<Snack> snacks;
-    std::string shownScreen;
+    bool recording = true;
 };
 
 } // namespace tavrin::test

@@ -3,6 +3,7 @@
 // parameters, the watchdog, and the boot splash.
 #include "StartupFixture.h"
 
+#include "core/AppState.h"
 #include "core/BootAnimation.h"
 #include "core/Database.h"
 #include "core/Install.h"
@@ -41,8 +42,7 @@ TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "guestLocalStorageMasterController load"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene19-embark");
-    EXPECT_EQ(gotos[0].effect, "fade");
-    EXPECT_EQ(gotos[0].timeMs, 0);
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_TRUE(gotos[0].params.empty());
     EXPECT_EQ(readDoc("user_logged_in.pref"), "guest\n");
     EXPECT_EQ(readDoc("boot_counter.pref"), "1\n");
@@ -80,7 +80,7 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "loadStoredUserProfile"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"summaryRequestedTime", 250}}));
 
     EXPECT_THAT(requestedUrls(), IsEmpty()) << "armed for the next tick";
@@ -281,12 +281,12 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     EXPECT_EQ(timings[0]["variable"], "Startup summary requested");
     EXPECT_EQ(timings[0]["label"], 1);
 
-    EXPECT_THAT(snacks, IsEmpty());
-    loop.advance(1490);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Journalist mode active");
-    EXPECT_EQ(snacks[0].seconds, 1);
-    EXPECT_EQ(snacks[0].at, 1500);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1489);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1);
+    EXPECT_EQ(messageBarText(), "Journalist mode active") << "at 1500 ms";
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 1);
 }
 
 TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
@@ -299,7 +299,7 @@ TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
     EXPECT_FALSE(splash->shown());
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
     EXPECT_EQ(gotos.size(), 1u);
-    EXPECT_THAT(snacks, IsEmpty());
+    EXPECT_EQ(messageBarText(), "");
     // Later calls are harmless.
     main::endBootAnimation();
     main::endBootAnimation();
@@ -325,36 +325,43 @@ TEST_F(StartupTest, AStepThatThrowsLeadsToRecoveryByTheWatchdog) {
     EXPECT_THAT(gotos, IsEmpty());
     loop.advance(1);
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Recovering from boot error");
-    EXPECT_EQ(snacks[0].seconds, 2.5);
+    EXPECT_EQ(messageBarText(), "Recovering from boot error");
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"mode", "embark"}}));
     auto errors = hits("error");
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back()["description"], "recovering from boot error");
     EXPECT_EQ(errors.back()["fatal"], true);
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 2.5);
     // The steps after the failing one never ran: no version policy at 10 s.
     loop.advance(6000);
     EXPECT_EQ(transport->requests().size(), 1u);
 }
 
-TEST_F(StartupTest, OpeningTheFirstScreenThatThrowsLeavesItToTheWatchdog) {
-    services().gotoScreen = [this](const std::string& name, const std::string&, double,
-                                   const tav::screens::Params& p) -> bool {
-        gotos.push_back({name, "", 0, p.data, loop.now()});
-        if (name == "scene19-embark") throw std::runtime_error("attempt to call method 'x' (a nil value)");
-        return true;
+// The screen manager runs a screen's create under the loop's guard, so a
+// first screen that throws while it is built is reported as a crash and
+// start-up still counts it as chosen: the watchdog only ends the splash.
+// (Recovery by the watchdog when start-up itself stops is tested above.)
+TEST_F(StartupTest, AFirstScreenThatThrowsWhileBuiltIsReportedAndNotReplaced) {
+    // Onboarding fails while it is built.
+    struct Failing : RecordingScreen {
+        using RecordingScreen::RecordingScreen;
+        void create(const tav::screens::Params&) override {
+            throw std::runtime_error("attempt to call method 'x' (a nil value)");
+        }
     };
+    screens->registerScreen(scenes::kScene19Embark,
+                            [this] { return std::make_shared<Failing>(&gotos, &calls, &recording); });
     boot();
     EXPECT_EQ(G.bootStage, "main end");
-    EXPECT_FALSE(G.firstScreenChosen);
+    EXPECT_TRUE(G.firstScreenChosen);
+    EXPECT_EQ(hits("error").at(0)["description"], "nonexistent method error");
     loop.advance(4150);
-    ASSERT_EQ(gotos.size(), 2u);
-    EXPECT_EQ(gotos[1].name, "scene1");
-    EXPECT_EQ(gotos[1].params, (nlohmann::json{{"mode", "embark"}}));
+    EXPECT_EQ(G.loadScreenAnimation, nullptr);
+    EXPECT_EQ(screens->currentScreen(), "scene19-embark");
+    EXPECT_EQ(messageBarText(), "") << "no recovery message";
 }
 
 // --- the splash ------------------------------------------------------------
@@ -444,9 +451,7 @@ namespace tavrin::test {
 namespace {
 
 TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
-    resetGlobals();
-    settings::reset();
-    homeHooks() = {};
+    resetAppState();
     {
         tav::RuntimeOptions o;
         o.device = "android-phone";
@@ -473,10 +478,7 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    setAnalyticsErrorSink(nullptr);
-    resetServices();
-    settings::reset();
-    resetGlobals();
+    resetAppState();
 }
 
 } // namespace

@@ -74,15 +74,18 @@ TEST_F(VersionPolicyTest, DeeplyNestedReplyIsUndecodable) {
 }
 
 TEST_F(VersionPolicyTest, ForcedUpgradeOpensTheErrorPageAndStopsThere) {
-    shownScreen = "scene3-search";
+    build({"scene18-error"}, "scene3-search");
     reply({{"limitVersion", 56}, {"limitString", "Please upgrade"}, {"upgradeLinkApple", kApple},
            {"upgradeLinkAndroid", kAndroid}, {"ratingBuildThreshold", "1"}, {"ratingBuildAction", "ask to rate"},
            {"earlyRelease", "yes"}, {"warnVersion", 60}, {"warnString", "soon"}});
     EXPECT_THAT(calls, ElementsAre("removeScreen scene18-error"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene18-error");
-    EXPECT_EQ(gotos[0].effect, "crossFade");
-    EXPECT_EQ(gotos[0].timeMs, 200);
+    loop.advance(50);
+    EXPECT_NEAR(screens->getScreen("scene18-error")->view()->alpha(), 0.25, 0.1)
+        << "a cross-fade: the page comes in while the old screen goes";
+    loop.advance(200);
+    EXPECT_NEAR(gotos[0].timeMs, 200, tav::Loop::kFrameMs);
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"alertType", "upgrade required"},
                                                {"alertText", "Please upgrade"},
                                                {"alertLink", kAndroid}}));
@@ -138,9 +141,8 @@ TEST_F(VersionPolicyTest, SuggestedUpgradeShowsTheAlertAndItsAnswers) {
 
     // Android with only the Apple link: no link to open.
     native.alerts().answer(1);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Please upgrade in the Google Play Store");
-    EXPECT_EQ(snacks[0].seconds, 2.5);
+    EXPECT_EQ(messageBarText(), "Please upgrade in the Google Play Store");
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 2.5);
     EXPECT_THAT(errorTexts(), ElementsAre("unable to find upgrade link"));
     EXPECT_THAT(native.urls().log().records(), IsEmpty());
 
@@ -151,7 +153,7 @@ TEST_F(VersionPolicyTest, SuggestedUpgradeShowsTheAlertAndItsAnswers) {
     EXPECT_EQ(native.urls().log().records()[0].value("url", ""), kApple);
     handleUpgradePromptAnswer(2);
     EXPECT_EQ(native.urls().log().records().size(), 1u);
-    EXPECT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(messageBarText(), "") << "no second message";
 }
 
 TEST_F(VersionPolicyTest, UpgradeAnswerWithoutLinkNamesThePlatformsStore) {
@@ -160,10 +162,8 @@ TEST_F(VersionPolicyTest, UpgradeAnswerWithoutLinkNamesThePlatformsStore) {
                               std::pair{"android", "Please upgrade in the Google Play Store"},
                               std::pair{"os x", "Please upgrade Tavrin News now"}}) {
         G.DEVICE_TYPE = type;
-        snacks.clear();
         handleUpgradePromptAnswer(1);
-        ASSERT_EQ(snacks.size(), 1u);
-        EXPECT_EQ(snacks[0].text, text);
+        EXPECT_EQ(messageBarText(), text);
     }
 }
 
