@@ -133,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                              return name;
                          });
 
+// What killed writes and downloads left half-done is removed at start;
+// the files they were writing stay as they were.
+TEST_F(StartupTest, StartRemovesTheLeftoversOfKilledWritesAndDownloads) {
+    storeAccount(kId, "user logged in", "complete");
+    writeFile(tav::fs::Dir::Documents, ".tmp-write-0123456789abcdef", "half a preference");
+    writeFile(tav::fs::Dir::Documents, ".dl-0123456789abcdef-user-profile.json", "{\"subj");
+    writeFile(tav::fs::Dir::Caches, ".dl-fedcba9876543210-1001.png", std::string(4096, 'p'));
+    writeFile(tav::fs::Dir::Caches, "1001.png", "picture");
+    boot();
+    auto entries = [](const std::filesystem::path& dir) {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (auto& name : entries(root / "documents")) EXPECT_FALSE(tav::fs::FileSystem::isTemporaryName(name)) << name;
+    EXPECT_EQ(entries(root / "caches"), std::vector<std::string>{"1001.png"});
+    EXPECT_EQ(readDoc("user_name.pref"), kId + "\n");
+}
+
 // The stored account state read against the stored id: an account is never
 // taken for a guest (it would be replaced by a new device account five
 // articles later), and a state without an account falls back to guest.
