@@ -61,10 +61,6 @@ AccountsState& state() {
     return s;
 }
 
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
-}
-
 
 // The guest log goes up one line per poll.
 constexpr double kGuestLogPollMs = 2000;

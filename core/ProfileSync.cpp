@@ -13,6 +13,7 @@
 #include "core/Proposed.h"
 
 #include "platform/loop/Loop.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
@@ -43,10 +44,6 @@ std::function<bool()> forUser(const std::string& userId) {
     return [userId] { return G.USER_NAME == userId; };
 }
 
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
-}
-
 // The followed topics of a profile, or nothing when it has no list.
 std::optional<std::vector<std::string>> subjectsOf(const Json& profile) {
     if (!profile.is_object()) return std::nullopt;
@@ -70,12 +67,6 @@ bool sameEntry(const Json& a, const Json& b) {
            entryKey(a, "title") == entryKey(b, "title");
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The guest's topics that the new account has not confirmed yet stay in a
 // downloaded profile (after the server's own, in their order): the server
 // does not list them until their post succeeds.
@@ -84,9 +75,9 @@ void keepTopicsToSend(Json& profile) {
     Json& subjects = profile["subjects"];
     std::set<std::string> have;
     for (auto& s : subjects)
-        if (s.is_string()) have.insert(lowerAscii(s.get<std::string>()));
+        if (s.is_string()) have.insert(tav::text::lowerAscii(s.get<std::string>()));
     for (const auto& t : guestTopicsToSend())
-        if (have.insert(lowerAscii(t)).second) subjects.push_back(t);
+        if (have.insert(tav::text::lowerAscii(t)).second) subjects.push_back(t);
 }
 
 void refreshTick() {
