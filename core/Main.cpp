@@ -12,6 +12,7 @@
 #include "core/Device.h"
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
+#include "core/JsonDownload.h"
 #include "core/Lifecycle.h"
 #include "core/Preferences.h"
 #include "core/Startup.h"
@@ -114,6 +115,9 @@ void requestLaunchSummary() {
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
     params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
+    // Only a Home summary replaces the stored one: a truncated, empty or
+    // garbage 200 would otherwise stand in for the user's Home.
+    params.accept = acceptJson(JsonShape::List, kLaunchSummaryMinBytes);
     http->request(launchSummaryUrl(), "GET",
                   [](const tav::net::Completion& c) {
                       callHome(&HomeHooks::jsonForcePrependItemsToTab1, c);

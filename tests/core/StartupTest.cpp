@@ -157,9 +157,66 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                              return name;
                          });
 
+// What killed writes and downloads left half-done is removed at start;
+// the files they were writing stay as they were.
+TEST_F(StartupTest, StartRemovesTheLeftoversOfKilledWritesAndDownloads) {
+    storeAccount(kId, "user logged in", "complete");
+    writeFile(tav::fs::Dir::Documents, ".tmp-write-0123456789abcdef", "half a preference");
+    writeFile(tav::fs::Dir::Documents, ".dl-0123456789abcdef-user-profile.json", "{\"subj");
+    writeFile(tav::fs::Dir::Caches, ".dl-fedcba9876543210-1001.png", std::string(4096, 'p'));
+    writeFile(tav::fs::Dir::Caches, "1001.png", "picture");
+    boot();
+    auto entries = [](const std::filesystem::path& dir) {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (auto& name : entries(root / "documents")) EXPECT_FALSE(tav::fs::FileSystem::isTemporaryName(name)) << name;
+    EXPECT_EQ(entries(root / "caches"), std::vector<std::string>{"1001.png"});
+    EXPECT_EQ(readDoc("user_name.pref"), kId + "\n");
+}
+
+// The stored account state read against the stored id: an account is never
+// taken for a guest (it would be replaced by a new device account five
+// articles later), and a state without an account falls back to guest.
+TEST_F(StartupTest, StoredStateIsReadAgainstTheStoredAccount) {
+    struct Case {
+        std::string id, stored;  // "<none>" = no file
+        std::string state;       // in memory after start-up
+        std::string file;        // user_logged_in.pref afterwards
+        bool firstRun;
+    };
+    const std::string none = "<none>";
+    for (const Case& c : std::vector<Case>{
+             {kId, none, "pending", "pending\n", false},
+             {kId, "", "pending", "pending\n", false},
+             {kId, "logged in!", "pending", "pending\n", false},
+             {kId, "guest", "guest", "guest\n", false},
+             {kId, "user logged in", "user logged in", "user logged in\n", false},
+             {"", "pending", "guest", "guest\n", false},
+             {"", "user logged in", "guest", "guest\n", false},
+             {"", "garbage", "guest", "guest\n", false},
+             {"", none, "guest", "guest\n", true},
+         }) {
+        SCOPED_TRACE("id '" + c.id + "', stored '" + c.stored + "'");
+        resetGlobals();
+        fs->removeContents(tav::fs::Dir::Documents);
+        if (!c.id.empty()) savePref("user_name", c.id);
+        if (c.stored == "") writeFile(tav::fs::Dir::Documents, "user_logged_in.pref", "");
+        else if (c.stored != none) savePref("user_logged_in", c.stored);
+        savePref("embark_process_complete", "complete");
+        boot();
+        EXPECT_EQ(G.USER_LOGGED_IN, c.state);
+        EXPECT_EQ(readDoc("user_logged_in.pref"), c.file);
+        EXPECT_EQ(G.GUEST_INITIAL_STARTUP, c.firstRun);
+        EXPECT_EQ(G.USER_NAME, c.id) << "the stored id is kept";
+    }
+}
+
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
-    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[[]]"));
     std::vector<tav::net::Completion> got;
     homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
@@ -169,8 +226,44 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     EXPECT_EQ(got[0].status, 200);
     EXPECT_EQ(got[0].responseFile, "user-summary.json");
     EXPECT_EQ(got[0].responseDir, tav::fs::Dir::Documents);
-    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("{}"));
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("[[]]"));
+}
 
+// Only a Home summary replaces the stored one; the home screen's hook still
+// learns of the reply (and finds no new file).
+TEST_F(StartupTest, LaunchRepliesThatAreNoHomeSummaryKeepTheStoredOne) {
+    const std::string stored = "[[{\"id\":\"1\"}]," + std::string(150, ' ') + "[]]";
+    const std::string good = "[[]," + std::string(150, ' ') + "[]]";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"garbage", std::string(300, '\x07')},
+        {"error object", "{\"status\":-1,\"error\":\"unknown user\"}" + std::string(150, ' ')},
+        {"a short list", "[[],[]]"},
+    };
+    G.USER_NAME = kId;
+    std::vector<tav::net::Completion> got;
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tav::fs::Dir::Documents, "user-summary.json", stored);
+        transport->clearRules();
+        transport->on("http", tav::net::FakeReply::ok(c.body));
+        got.clear();
+        main::requestLaunchSummary();
+        loop.advance(50);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_FALSE(got[0].fileWritten);
+        EXPECT_EQ(readDoc("user-summary.json"), stored);
+    }
+    transport->clearRules();
+    transport->on("http", tav::net::FakeReply::ok(good));
+    main::requestLaunchSummary();
+    loop.advance(50);
+    EXPECT_EQ(readDoc("user-summary.json"), good);
 }
 
 TEST_F(StartupTest, DarkThemeRecoloursTheStatusBarBeforeTheHomeScreen) {
