@@ -1,5 +1,10 @@
 #include "core/Accounts.h"
 
+#include "core/AppState.h"
+
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
+#include "core/DeviceFacts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -9,7 +14,7 @@
 #include "core/Facebook.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/MessageBar.h"
 #include "core/Preferences.h"
@@ -25,7 +30,10 @@
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace tavrin {
 
@@ -35,15 +43,64 @@ using tav::fs::Dir;
 using tav::text::formatNumber;
 using tav::text::percentEncode;
 
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
+// What this module keeps between calls (reset by resetAppState, and at an
+// account switch).
+struct AccountsState {
+    // The guest's followed topics that the new account's "/subjects/add" has
+    // not confirmed yet.
+    std::vector<std::string> topicsToSend;
+    // Failed tries of each kept guest-log line, and the line uploads not
+    // answered yet (the chain waits for them before it schedules the
+    // profile downloads).
+    std::map<double, int> lineFailures;
+    int uploadsInFlight = 0;
+};
+
+AccountsState& state() {
+    static AccountsState s;
+    return s;
 }
 
-bool isPending() { return G.USER_LOGGED_IN == "pending"; }
+
+// The guest log goes up one line per poll.
+constexpr double kGuestLogPollMs = 2000;
 
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;
     return t > 0 && std::fmod(n, t) == 0;
+}
+
+// A post of the topics failed when it did not reach the backend, was
+// refused, or answered with a status other than 1.
+bool topicPostFailed(const tav::net::Completion& c) {
+    if (c.isError || c.status != 200) return true;
+    auto reply = parseReplyText(c.response);
+    auto status = reply ? numberField(*reply, "status") : std::nullopt;
+    return status && *status != 1;
+}
+
+// Posts the waiting topics; a failure tries again later, a bounded number
+// of times. Until the backend has them, downloaded profiles keep them.
+void postGuestTopics(const std::string& userId, int attempt) {
+    if (G.USER_NAME != userId || state().topicsToSend.empty()) return;
+    std::string joined;
+    for (std::size_t i = 0; i < state().topicsToSend.size(); ++i)
+        joined += (i ? "|" : "") + state().topicsToSend[i];
+    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
+             [userId, attempt](const tav::net::Completion& c) {
+                 if (G.USER_NAME != userId) return;
+                 if (!topicPostFailed(c)) {
+                     state().topicsToSend.clear();
+                     return;
+                 }
+                 analyticsError("topic add network error", false);
+                 if (attempt >= kTopicPostAttempts) {
+                     analyticsError("topic add given up", false);
+                     state().topicsToSend.clear();
+                     return;
+                 }
+                 later(kTopicPostRetryMs * attempt, [userId, attempt] { postGuestTopics(userId, attempt + 1); });
+             });
 }
 
 void sendGuestTopics(const std::string& userId) {
@@ -51,17 +108,11 @@ void sendGuestTopics(const std::string& userId) {
     for (std::size_t i = 0; i < topics.size(); ++i) {
         std::string topic = topics[i];
         later(750.0 * static_cast<double>(i + 1), [topic] {
-            if (syncSeams().precacheTopic) syncSeams().precacheTopic(topic);
-            else precacheTopic(topic);
+            precacheTopic(topic);
         });
     }
-    if (topics.empty()) return;
-    std::string joined;
-    for (std::size_t i = 0; i < topics.size(); ++i) joined += (i ? "|" : "") + topics[i];
-    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
-             [](const tav::net::Completion& c) {
-                 if (c.isError || c.status != 200) analyticsError("topic add network error", false);
-             });
+    state().topicsToSend = topics;
+    postGuestTopics(userId, 1);
 }
 
 void onAccountCreated(const tav::net::Completion& c) {
@@ -94,11 +145,11 @@ void onAccountCreated(const tav::net::Completion& c) {
     // creation that already succeeded) must not overwrite it.
     if (!isGuest()) return;
     G.USER_NAME = *id;
-    G.USER_LOGGED_IN = "pending";
+    G.USER_LOGGED_IN = words::kPending;
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
     sendGuestTopics(G.USER_NAME);
-    callHomeHook(apphooks::kRedrawRecommendedImplicit, "accountCreationRecommendedListener", 0);
+    callHome(&HomeHooks::_redrawRecommendedImplicit, "accountCreationRecommendedListener", 0.0);
     analyticsEvent("System", "implicit user account created");
     readGuestLogForUpload();
     later(30000, [] { accountCreationMasterController("check for recommended with repeat"); });
@@ -140,7 +191,7 @@ void checkForRecommended() {
                              "Tavrin News has begun to recommend articles for you. They're in your 'Recommended' tab.",
                              {"OK"});
         accountCreationMasterController("confirm account created");
-        callHomeHook(apphooks::kRedrawRecommendedCallback, "accountCreationRecommendedListener", 0);
+        callHome(&HomeHooks::_redrawRecommendedCallback, "accountCreationRecommendedListener", 0.0);
         std::string userId = G.USER_NAME;
         later(60000, [userId] {
             if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
@@ -162,7 +213,7 @@ void incrementArticlesRead() {
     } else if (isPending()) {
         if (multipleOfThreshold(n)) accountCreationMasterController("check for recommended");
     } else if (isGuest() && n <= G.NUM_ARTICLES_READ_THRESHOLD) {
-        callHomeHook(apphooks::kRedrawRecommendedDecrement, "accountCreationMasterController", 1);
+        callHome(&HomeHooks::_redrawRecommendedDecrement, "accountCreationMasterController", 1.0);
     }
 }
 
@@ -183,21 +234,50 @@ void pollFor(const std::string& userId) {
     if (G.USER_NAME != userId || userId.empty()) return;
     auto line = takeQueued();
     if (!line) {
+        // Lines still on their way may come back for another try.
+        if (state().uploadsInFlight > 0) {
+            later(kGuestLogPollMs, [userId] { pollFor(userId); });
+            return;
+        }
         G.GUEST_LOG_LINES = Json::object();
+        state().lineFailures.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
                 if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
             });
         return;
     }
-    std::string key = formatNumber(*line);
+    const double n = *line;
+    std::string key = formatNumber(n);
     if (auto it = G.GUEST_LOG_LINES.find(key); it != G.GUEST_LOG_LINES.end() && it->is_array() && it->size() == 3) {
         Json entry = *it;
-        G.GUEST_LOG_LINES.erase(key);
-        timelineLogEvent(entry[1].get<std::string>(), entry[2].get<std::string>(), nullptr, entry[0], true,
-                         std::string("implicit upload"));
+        // The line is kept until its upload is answered: a failed one goes
+        // back into the queue (one line every 2 s still), up to
+        // kGuestLogLineAttempts tries, so the guest's history is not lost
+        // to one bad moment of the network.
+        auto id = uploadGuestAction(entry[1].get<std::string>(), entry[2].get<std::string>(), entry[0],
+                                    [userId, n, key](const tav::net::Completion& c) {
+                                        if (G.USER_NAME != userId) return;
+                                        state().uploadsInFlight = std::max(0, state().uploadsInFlight - 1);
+                                        if (!c.isError && c.status == 200) {
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().lineFailures.erase(n);
+                                            return;
+                                        }
+                                        if (++state().lineFailures[n] >= kGuestLogLineAttempts) {
+                                            analyticsError("guest log line upload given up", false);
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().lineFailures.erase(n);
+                                            return;
+                                        }
+                                        G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
+                                    });
+        if (id != 0)
+            ++state().uploadsInFlight;
+        else
+            G.GUEST_LOG_LINES.erase(key);
     }
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void removeJournalFiles() {
@@ -206,29 +286,33 @@ void removeJournalFiles() {
 
 } // namespace
 
+const std::vector<std::string>& guestTopicsToSend() { return state().topicsToSend; }
+
+void resetAccountsState() { state() = AccountsState{}; }
+
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     std::string local;
     if (d.deviceName == "unknown") {
         if (!d.platformName.empty()) local += cleanString(d.platformName + "-", std::string("platform-"));
     } else {
         local += cleanString(d.deviceName + "-", std::string("device-"));
     }
-    if (G.DEVICE_TYPE == "ios" && !G.DEVICE_SUBTYPE.empty()) {
+    if (isIos() && !G.DEVICE_SUBTYPE.empty()) {
         local += cleanString(G.DEVICE_SUBTYPE + "-", std::string("model-"));
     } else if (!d.model.empty()) {
         local += cleanString(d.model + "-", std::string("model-"));
         if (!d.architecture.empty()) local += cleanString(d.architecture + "-", std::string("arch-"));
     }
-    if (!d.osVersion.empty()) local += cleanString(d.osVersion + "-", std::string("version-"));
+    if (!d.platformVersion.empty()) local += cleanString(d.platformVersion + "-", std::string("version-"));
     local += "v" + percentEncode(formatNumber(G.APP_VERSION));
     if (!G.APP_RELEASE_VERSION.empty()) local += "-rel" + percentEncode(G.APP_RELEASE_VERSION);
     return local + "@" + formatNumber(std::floor(nowSeconds())) + "." + settings::get(settings::kMailDomain);
 }
 
 tav::net::FormFields deviceAccountForm() {
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     tav::net::FormFields f;
     auto add = [&f](const char* name, const std::string& value) {
         if (!value.empty()) f.emplace_back(name, value);
@@ -236,11 +320,11 @@ tav::net::FormFields deviceAccountForm() {
     add("email", deviceAccountEmail());
     add("sk", settings::get(settings::kDeviceAccountKey));
     add("os", G.DEVICE_TYPE);
-    add("version", d.osVersion);
+    add("version", d.platformVersion);
     add("model", d.model);
     add("cpu", d.architecture);
     add("build", formatNumber(G.APP_VERSION));
-    if (G.DEVICE_TYPE == "android" && d.density > 0) {
+    if (isAndroid() && d.density > 0) {
         add("dpi", formatNumber(d.density));
         add("width", formatNumber(d.pixelWidth / d.density));
         add("height", formatNumber(d.pixelHeight / d.density));
@@ -260,7 +344,7 @@ bool accountCreationMasterController(const std::string& mode) {
         checkForRecommended();
         later(60000, [] { accountCreationMasterController("check for recommended with repeat"); });
     } else if (mode == "confirm account created") {
-        G.USER_LOGGED_IN = "user logged in";
+        G.USER_LOGGED_IN = words::kUserLoggedIn;
         savePreference("user_logged_in", G.USER_LOGGED_IN);
         if (G.MAGIC_SLIDER_SETTING < 1) {
             G.MAGIC_SLIDER_SETTING = G.MAGIC_SLIDER_DEFAULT;
@@ -292,7 +376,7 @@ void readGuestLogForUpload() {
         }
     }
     std::string userId = G.USER_NAME;
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void pollUploadGuestActionQueue() { pollFor(G.USER_NAME); }
@@ -303,7 +387,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
                            const std::optional<std::string>& analyticsId) {
     if (!userId || userId->empty()) return false;
     // Nothing of the old account may land in the fresh directories.
-    if (auto* http = backend()) http->cancelAll();
+    if (auto* http = tav::net::Http::current()) http->cancelAll();
     closeSQL();
     removeJournalFiles();
     expungeLocalCache(Dir::Documents, 0);
@@ -314,12 +398,13 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     createScreenStacks();
     G.GUEST_LOG_LINES = Json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
-    G.TIMELINE_CACHE_LOADED = false;
+    forgetCachedTimeline();
+    state() = AccountsState{};
     setDefaultVariablesWhenSwitchingUsers();
     loadThemeColors();
 
     G.USER_NAME = *userId;
-    G.USER_LOGGED_IN = "user logged in";
+    G.USER_LOGGED_IN = words::kUserLoggedIn;
     G.EMBARK_PROCESS_COMPLETE = "complete";
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
@@ -355,22 +440,21 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     }
 
     if (auto* screens = tav::screens::ScreenManager::current())
-        for (const char* name : {"scene2", "scene2a", "scene3-search", "scene4-add-subject-search", "scene8-webview",
-                                 "scene11-user-profile", "scene12-addsubjects", "scene15-map",
-                                 "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"})
+        for (const char* name : {scenes::kScene2, scenes::kScene2a, scenes::kScene3Search, scenes::kScene4AddSubjectSearch, scenes::kScene8Webview,
+                                 scenes::kScene11UserProfile, scenes::kScene12AddSubjects, scenes::kScene15Map,
+                                 scenes::kScene16SourceSubjects, scenes::kScene18Error, scenes::kScene24FacebookSave})
             screens->removeScreen(name);
     return true;
 }
 
 void switchAccountWithNewId() {
-    apphooks::callPlain(apphooks::kRemoveItemsBeforeSceneDeletion);
+    callHome(&HomeHooks::_removeItemsBeforeSceneDeletion);
     if (auto* screens = tav::screens::ScreenManager::current()) {
-        screens->removeScreen("scene1");
-        screens->gotoScreen("scene1", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
+        screens->removeScreen(scenes::kScene1);
+        screens->gotoScreen(scenes::kScene1, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                             tav::screens::Params(Json{{"mode", "embark"}}));
     }
-    if (syncSeams().messageBar) syncSeams().messageBar("Using loaded Tavrin News account", 2.5);
-    else displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
+    displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
 }
 
 } // namespace tavrin

@@ -1,9 +1,11 @@
 #include "core/Location.h"
 
+#include "core/AppState.h"
+#include "core/StoredWords.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -20,32 +22,48 @@ namespace tavrin {
 
 namespace {
 
+// What this module keeps between calls (reset by resetAppState).
+struct LocationState {
+    bool serviceActive = false;
+    bool answerArrived = false;       // a location answer came since the last start
+    int listenerId = 0;               // the platform listener of the running start; 0: none
+    std::uint64_t watchdogTimer = 0;  // the Android time-out timer of that start; 0: none
+};
+LocationState& locationState() {
+    static LocationState s;
+    return s;
+}
+
+} // namespace
+
+void resetLocationState() { locationState() = LocationState{}; }
+
+namespace {
+
 constexpr double kIosAccuracyMetres = 1000;
 constexpr double kAndroidWatchdogMs = 5000;
 constexpr double kNoPosition = -999;
 // A geocoding reply shorter than this cannot hold a place.
 constexpr std::size_t kMinGeocodeBytes = 20;
 
-bool isIos() { return G.DEVICE_TYPE == "ios"; }
-
 // The newest geocoding request; an older one that answers late is dropped,
 // so a place name always belongs to the last position.
 std::uint64_t g_geocodeGeneration = 0;
 
 void locationError(const std::string& message, const std::string& analyticsText) {
-    apphooks::callLocationError(apphooks::kLocationErrorCallback, message, analyticsText);
+    callHome(&HomeHooks::_locationErrorCallback, message, analyticsText);
 }
 
 void stopListening() {
-    if (G.LOCATION_LISTENER_ID != 0)
-        if (auto* loc = tav::location::Location::current()) loc->stop(G.LOCATION_LISTENER_ID);
-    G.LOCATION_LISTENER_ID = 0;
+    if (locationState().listenerId != 0)
+        if (auto* loc = tav::location::Location::current()) loc->stop(locationState().listenerId);
+    locationState().listenerId = 0;
 }
 
 void cancelWatchdog() {
-    if (G.LOCATION_WATCHDOG_TIMER != 0)
-        if (auto* loop = tav::Loop::current()) loop->cancelTimer(G.LOCATION_WATCHDOG_TIMER);
-    G.LOCATION_WATCHDOG_TIMER = 0;
+    if (locationState().watchdogTimer != 0)
+        if (auto* loop = tav::Loop::current()) loop->cancelTimer(locationState().watchdogTimer);
+    locationState().watchdogTimer = 0;
 }
 
 void forgetPosition() {
@@ -75,18 +93,18 @@ void startService() {
     cancelWatchdog();
     if (loc) {
         if (isIos()) loc->setAccuracy(kIosAccuracyMetres);
-        G.LOCATION_LISTENER_ID =
+        locationState().listenerId =
             loc->start([](const tav::location::LocationEvent& e) { userLocationHandler(fromPlatform(e)); });
     }
-    G.LOCATION_SERVICE_ACTIVE = true;
+    locationState().serviceActive = true;
     // Each start waits for its own answer, so a later start that hears
     // nothing is reported too.
-    G.LOCATION_ANSWER_ARRIVED = false;
-    if (G.DEVICE_TYPE == "android")
+    locationState().answerArrived = false;
+    if (isAndroid())
         if (auto* loop = tav::Loop::current())
-            G.LOCATION_WATCHDOG_TIMER = loop->setTimer(kAndroidWatchdogMs, [] {
-                G.LOCATION_WATCHDOG_TIMER = 0;
-                if (G.LOCATION_ANSWER_ARRIVED) return;
+            locationState().watchdogTimer = loop->setTimer(kAndroidWatchdogMs, [] {
+                locationState().watchdogTimer = 0;
+                if (locationState().answerArrived) return;
                 locationError("location timeout android", "location timeout android");
                 analyticsError("location timeout android", false);
             });
@@ -184,7 +202,7 @@ void geocodeDone(bool ok, const tav::net::Completion& c) {
     }
     G.LAST_RECORDED_FORMATTED_LOCATION = *address;
     savePreference("cached_location", *address);
-    if (!apphooks::callPlain(apphooks::kRenderLocalNewsAfterDownload))
+    if (!callHome(&HomeHooks::_renderLocalNewsAfterDownload))
         locationError("Location internal error", "unable to call location function");
 }
 
@@ -215,13 +233,13 @@ bool userLocationHandler(const UserLocationEvent& event, const std::optional<std
     if (mode == "stop location service") {
         stopListening();
         cancelWatchdog();
-        G.LOCATION_SERVICE_ACTIVE = false;
-        G.LOCATION_ANSWER_ARRIVED = true;
+        locationState().serviceActive = false;
+        locationState().answerArrived = true;
         return true;
     }
-    G.LOCATION_ANSWER_ARRIVED = true;
+    locationState().answerArrived = true;
     if (mode) return true;
-    if (!G.LOCATION_SERVICE_ACTIVE) {
+    if (!locationState().serviceActive) {
         stopListening();
         return true;
     }
@@ -229,7 +247,7 @@ bool userLocationHandler(const UserLocationEvent& event, const std::optional<std
     // One fix per start.
     stopListening();
     cancelWatchdog();
-    G.LOCATION_SERVICE_ACTIVE = false;
+    locationState().serviceActive = false;
     return true;
 }
 

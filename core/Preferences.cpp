@@ -1,5 +1,6 @@
 #include "core/Preferences.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
@@ -11,9 +12,14 @@
 
 namespace tavrin {
 
+bool isDurablePreference(const std::string& key) {
+    return key == "user_name" || key == "user_logged_in" || key == "embark_process_complete";
+}
+
 std::optional<bool> savePreference(const std::string& key, const std::string& value) {
     if (key.empty()) return std::nullopt;
-    if (!files::writeAtomic(Dir::Documents, key + ".pref", value + "\n")) return std::nullopt;
+    const auto sync = isDurablePreference(key) ? tav::fs::Sync::Durable : tav::fs::Sync::None;
+    if (!files::writeAtomic(Dir::Documents, key + ".pref", value + "\n", sync)) return std::nullopt;
     return true;
 }
 
@@ -79,6 +85,6 @@ void debugPrint(const std::string& text) {
 
 double nowSecondsForSeed() { return nowSeconds(); }
 
-bool platformCanShowReaderSheet() { return deviceInfo().readerSheet; }
+bool platformCanShowReaderSheet() { return deviceFacts().readerSheet; }
 
 } // namespace tavrin

@@ -1,20 +1,40 @@
 #include "core/ProfileSync.h"
 
+#include "core/AppState.h"
+#include "core/Accounts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Location.h"
 #include "core/Preferences.h"
 #include "core/Proposed.h"
 
 #include "platform/loop/Loop.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+#include <set>
+
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct SyncState {
+    bool timelineCacheLoaded = false;  // loadCachedTimeline ran this run
+};
+SyncState& syncState() {
+    static SyncState s;
+    return s;
+}
+
+} // namespace
+
+void resetProfileSyncState() { syncState() = SyncState{}; }
 
 namespace {
 
@@ -22,10 +42,6 @@ using tav::fs::Dir;
 
 std::function<bool()> forUser(const std::string& userId) {
     return [userId] { return G.USER_NAME == userId; };
-}
-
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
 // The followed topics of a profile, or nothing when it has no list.
@@ -51,6 +67,19 @@ bool sameEntry(const Json& a, const Json& b) {
            entryKey(a, "title") == entryKey(b, "title");
 }
 
+// The guest's topics that the new account has not confirmed yet stay in a
+// downloaded profile (after the server's own, in their order): the server
+// does not list them until their post succeeds.
+void keepTopicsToSend(Json& profile) {
+    if (guestTopicsToSend().empty()) return;
+    Json& subjects = profile["subjects"];
+    std::set<std::string> have;
+    for (auto& s : subjects)
+        if (s.is_string()) have.insert(tav::text::lowerAscii(s.get<std::string>()));
+    for (const auto& t : guestTopicsToSend())
+        if (have.insert(tav::text::lowerAscii(t)).second) subjects.push_back(t);
+}
+
 void refreshTick() {
     if (canSendAsUser()) {
         later(7000, [] {
@@ -65,15 +94,7 @@ void refreshTick() {
 
 } // namespace
 
-SyncSeams& syncSeams() {
-    static SyncSeams seams;
-    return seams;
-}
-
-std::string userLocationQuerySuffix() {
-    if (syncSeams().locationSuffix) return syncSeams().locationSuffix();
-    return userLocationStringToAppend();
-}
+std::string userLocationQuerySuffix() { return userLocationStringToAppend(); }
 
 tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& userId, bool force) {
     if (!userId || userId->empty()) return 0;
@@ -86,6 +107,7 @@ tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& us
             userLocationQuerySuffix();
     d.fileName = kUserProfileFile;
     d.shape = JsonShape::Object;
+    d.accepts = isUserProfileReply;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(*userId);
     return downloadJson(d, [](bool ok, const tav::net::Completion&) {
@@ -101,21 +123,19 @@ bool loadStoredUserProfile(bool fromDownload) {
     auto text = files::read(Dir::Documents, kUserProfileFile);
     if (!text) return false;
     auto profile = decodeUserProfileText(*text);
-    if (!profile) return false;
+    if (!profile || !isUserProfileReply(*profile)) return false;
+    keepTopicsToSend(*profile);
     auto before = subjectsOf(G.USER_PROFILE);
     G.USER_PROFILE = std::move(*profile);
     if (auto it = G.USER_PROFILE.find("proposed_subjects"); it != G.USER_PROFILE.end() && it->is_array()) {
         std::vector<std::string> proposed;
         for (auto& s : *it)
             if (s.is_string()) proposed.push_back(s.get<std::string>());
-        if (!proposed.empty()) {
-            if (syncSeams().updateProposed) syncSeams().updateProposed(proposed);
-            else tavrinutils::updateProposed(Json(proposed));
-        }
+        if (!proposed.empty()) tavrinutils::updateProposed(Json(proposed));
     }
     auto after = subjectsOf(G.USER_PROFILE);
     bool changed = !(before && after && *before == *after);
-    if (changed && fromDownload) callHomeHook("_redrawMenuCallback", "downloadUserJsonProfileListener", 100);
+    if (changed && fromDownload) callHome(&HomeHooks::_redrawMenuCallback, "downloadUserJsonProfileListener", 100.0);
     if (after) {
         G.USER_PROFILE_SUBJECT_COUNT = tav::text::formatNumber(static_cast<double>(after->size()));
         savePreference("user_profile_subject_count", G.USER_PROFILE_SUBJECT_COUNT);
@@ -131,6 +151,7 @@ bool downloadUserJsonTimeline(const std::optional<std::string>& userId) {
             tav::text::formatNumber(G.TIMELINE_TOTAL_ARTICLES_TO_LOAD) + userLocationQuerySuffix();
     d.fileName = kUserTimelineFile;
     d.shape = JsonShape::Object;
+    d.accepts = isTimelineReply;
     d.minBytes = 100;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(id);
@@ -145,7 +166,9 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
     }
     auto text = files::read(Dir::Documents, kUserTimelineFile);
     if (!text || text->size() < 100) return false;
-    auto reply = decodeTimelineReplyText(*text);
+    auto parsed = parseReplyText(*text);
+    if (!parsed || !isTimelineReply(*parsed)) return false;
+    auto reply = decodeTimelineReply(*parsed);
     if (!reply) return false;
     G.TIMELINE_TABLE = std::move(*reply);
     const Json& all = G.TIMELINE_TABLE["all"];
@@ -166,14 +189,12 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
 }
 
 bool loadCachedTimeline() {
-    if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
-    G.TIMELINE_CACHE_LOADED = true;
+    if (syncState().timelineCacheLoaded || !canSendAsUser()) return false;
+    syncState().timelineCacheLoaded = true;
     return downloadUserJsonTimelineListener(nullptr, true);
 }
 
-void callHomeHook(const std::string& name, const std::string& origin, double delayMs) {
-    apphooks::callRedraw(name, origin, delayMs);
-}
+void forgetCachedTimeline() { syncState().timelineCacheLoaded = false; }
 
 void startPeriodicProfileRefresh() { later(kProfileRefreshMs, refreshTick); }
 

@@ -1,5 +1,7 @@
 #include "core/Prompts.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -25,12 +27,6 @@ const char* kAccountMessage23 =
     "Creating an account lets you use Tavrin News with multiple devices and restore your profile if you lose your "
     "device. It's strongly encouraged!";
 
-std::string currentScreenName() {
-    if (hooks().currentScreen) return hooks().currentScreen();
-    if (auto* sm = tav::screens::ScreenManager::current()) return sm->currentScreen();
-    return "";
-}
-
 tav::native::Alerts* alerts() {
     auto* n = tav::native::Native::current();
     return n ? &n->alerts() : nullptr;
@@ -43,9 +39,7 @@ void showAlert(const std::string& title, const std::string& message, const std::
 
 bool clicked(const tav::native::AlertEvent& e, int index) { return e.action == "clicked" && e.index == index; }
 
-void later(std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(kFollowUpDelayMs, std::move(fn));
-}
+void followUp(std::function<void()> fn) { later(kFollowUpDelayMs, std::move(fn)); }
 
 bool ratingApplies(double n) {
     if (n < 5 || G.ASK_TO_RATE_ALREADY != "no" || G.ASK_TO_RATE_ON_BOOT != "ask to rate") return false;
@@ -56,7 +50,7 @@ bool ratingApplies(double n) {
 
 bool accountApplies() {
     return G.FACEBOOK_USER_ID == "none" && G.FACEBOOK_LOGGED_IN == "not logged in" && !G.USER_LOGGED_IN.empty() &&
-           G.USER_LOGGED_IN != "guest";
+           !isGuest();
 }
 
 void askToRate() {
@@ -66,8 +60,8 @@ void askToRate() {
                   G.ASK_TO_RATE_ALREADY = "yes";
                   savePreference("ask_to_rate_already", "yes");
                   if (e.index == 2) {
-                      later([] {
-                          std::string store = G.DEVICE_TYPE == "android" ? "Play Store" : "App Store";
+                      followUp([] {
+                          std::string store = isAndroid() ? "Play Store" : "App Store";
                           showAlert("That's great!", "Would you mind rating Tavrin News on the " + store + "?",
                                     {"Sure!", "No thanks..."}, [](const tav::native::AlertEvent& e2) {
                                         if (!clicked(e2, 1)) return;
@@ -76,7 +70,7 @@ void askToRate() {
                                     });
                       });
                   } else if (e.index == 1) {
-                      later([] {
+                      followUp([] {
                           showAlert("Sorry to hear that!",
                                     "Would you like to send us feedback about how we can improve Tavrin News?",
                                     {"Sure!", "No thanks..."}, [](const tav::native::AlertEvent& e2) {
@@ -93,7 +87,7 @@ void suggestAccount(const char* message) {
         if (!G.SCREEN_STACK) G.SCREEN_STACK = Stack::Create();
         G.SCREEN_STACK->push(currentScreenName());
         if (auto* sm = tav::screens::ScreenManager::current())
-            sm->gotoScreen("scene24-facebook-save", G.SCENE_FORWARD_EFFECT, G.SCROLL_SPEED);
+            sm->gotoScreen(scenes::kScene24FacebookSave, G.SCENE_FORWARD_EFFECT, G.SCROLL_SPEED);
     });
 }
 
@@ -111,7 +105,7 @@ void suggestExplore() {
                   tav::screens::Params params;
                   params.set("sceneSendIndex", p["subjects"][0].get<std::string>())
                       .set("scenePrevious", currentScreenName());
-                  sm->gotoScreen("scene13-physics-subject-selection", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
+                  sm->gotoScreen(scenes::kScene13PhysicsSubjectSelection, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                                  params);
               });
 }

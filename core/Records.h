@@ -32,8 +32,10 @@ namespace tavrin {
 using Json = nlohmann::json;
 using RecordRef = std::shared_ptr<Json>;
 
-// Deepest nesting accepted in a reply text; deeper texts are refused so no
-// reader recurses without bound.
+// Deepest nesting accepted in a reply text, below the general JSON limit
+// (tav::text::kMaxJsonDepth, 256, which only keeps the JSON library's own
+// recursion off the end of the stack): backend replies are a few levels
+// deep, and the app's readers recurse through them.
 inline constexpr int kMaxReplyDepth = 64;
 
 // True for 1 to 20 ASCII decimal digits.
@@ -66,6 +68,14 @@ Json decodeTimelineList(const Json& value);
 // `favorite` (a missing or malformed one is empty). Nothing when the value
 // is not an object.
 std::optional<Json> decodeTimelineReply(const Json& value);
+
+// Accept checks of stored replies: the shapes that may replace a stored
+// copy (a 200 carrying an error object such as {"status":-1,"error":...}
+// never does). A profile is an object with a `subjects` list; a timeline
+// an object with at least one of its lists `all`, `read`, `favorite`, each
+// present one a list.
+bool isUserProfileReply(const Json& value);
+bool isTimelineReply(const Json& value);
 
 // The same from reply text.
 std::optional<Json> decodeClusterListText(std::string_view text);

@@ -1,5 +1,7 @@
 #include "core/Topics.h"
 
+#include "core/AppState.h"
+#include "core/SceneNames.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -8,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/JsonDownload.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/screens/ScreenManager.h"
 #include "platform/text/Encoding.h"
@@ -20,11 +23,22 @@ namespace tavrin {
 
 namespace {
 
-std::string lowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// What this module keeps between calls (reset by resetAppState).
+struct TopicsState {
+    bool redrawRequired = false;  // set by follow and unfollow, cleared by "redraw complete"
+};
+TopicsState& topicsState() {
+    static TopicsState s;
     return s;
 }
+
+} // namespace
+
+void resetTopicsState() { topicsState() = TopicsState{}; }
+
+namespace {
+
+using tav::text::lowerAscii;
 
 // The profile's `subjects` list when there is one to change.
 Json* subjectsList() {
@@ -57,7 +71,7 @@ bool addTopic(const std::optional<std::string>& topic) {
     }
     saveGuestSubjects();
     postTopicChange("/subjects/add", topic, "topic add network error");
-    G.TOPICS_REDRAW_REQUIRED = true;
+    topicsState().redrawRequired = true;
     return true;
 }
 
@@ -84,7 +98,7 @@ bool deleteTopic(std::optional<double> index, const std::optional<std::string>& 
     }
     saveGuestSubjects();
     postTopicChange("/subjects/delete", unfollowed, "topic delete network error");
-    G.TOPICS_REDRAW_REQUIRED = true;
+    topicsState().redrawRequired = true;
     // The All Topics list was built from the old topics.
     deleteCachedFile(topicCacheFileName("All Topics"), Dir::Caches);
     return true;
@@ -100,9 +114,9 @@ bool topicsMasterController(const std::string& mode, std::optional<double> index
         postTopicChange("/subjects/blacklist", topic, "topic blacklist network error");
         return true;
     }
-    if (mode == "redraw") return G.TOPICS_REDRAW_REQUIRED;
+    if (mode == "redraw") return topicsState().redrawRequired;
     if (mode == "redraw complete") {
-        G.TOPICS_REDRAW_REQUIRED = false;
+        topicsState().redrawRequired = false;
         return true;
     }
     return false;
@@ -205,7 +219,7 @@ std::optional<TopicTaxonomy> readTopicsFromFile(const std::optional<std::string>
         if (auto text = files::read(Dir::Resources, *path)) decoded = parseReplyText(*text);
     if (!decoded) {
         if (auto* screens = tav::screens::ScreenManager::current())
-            screens->gotoScreen("scene1", "crossFade", G.SCENE_FADE_SPEED);
+            screens->gotoScreen(scenes::kScene1, "crossFade", G.SCENE_FADE_SPEED);
         return std::nullopt;
     }
     TopicTaxonomy out;

@@ -64,7 +64,6 @@ TEST_F(LocationTest, OneFixPerStartIsRoundedStoredAndGeocoded) {
     EXPECT_EQ(G.DEVICE_LOCATION_PERMITTED, "enabled");
     EXPECT_EQ(pref("device_location_permitted"), "enabled");
     EXPECT_FALSE(location.active()) << "listening stops after the first event";
-    EXPECT_FALSE(G.LOCATION_SERVICE_ACTIVE);
 
     ASSERT_EQ(geocodes().size(), 1u);
     EXPECT_EQ(geocodes()[0]->url, "https://geocode.tavrin-news.example/maps/api/geocode/json?latlng=37.77,-122.42");
@@ -98,7 +97,7 @@ TEST_F(LocationTest, IosAsksForCoarseAccuracyAndReportsItsOwnErrorTexts) {
         SCOPED_TRACE(c.device);
         G.DEVICE_TYPE = c.device;
         locationErrors.clear();
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         savePreference("cached_location_lat", 12.34);
         start();
         EXPECT_EQ(location.accuracy(), c.accuracy);
@@ -160,6 +159,15 @@ TEST_F(LocationTest, AndroidWatchdogReportsAStartThatHearsNothing) {
     answerGeocode(200, reply({result("Here", {component("H", {"locality"})})}));
     loop.advance(6000);
     EXPECT_THAT(locationErrors, IsEmpty());
+
+    // Any other mode counts as an answer, and does nothing else.
+    location.clearFix();
+    start();
+    const auto requests = transport->requests().size();
+    EXPECT_TRUE(userLocationHandler({}, "some other mode"));
+    loop.advance(6000);
+    EXPECT_THAT(locationErrors, IsEmpty());
+    EXPECT_EQ(transport->requests().size(), requests);
 
     // No watchdog elsewhere.
     G.DEVICE_TYPE = "ios";
@@ -230,13 +238,13 @@ TEST_F(LocationTest, GeocodingFailuresReportAndLeaveThePlaceCleared) {
 }
 
 TEST_F(LocationTest, PlaceWithoutTheHomeHookIsAnInternalErrorAndNoHooksIsSilent) {
-    apphooks::unregisterHook(apphooks::kRenderLocalNewsAfterDownload);
+    homeHooks()._renderLocalNewsAfterDownload = nullptr;
     fixAt(37.77, -122.42);
     answerGeocode(200, reply({result("Here", {component("H", {"locality"})})}));
     EXPECT_EQ(G.LAST_RECORDED_FORMATTED_LOCATION, "Here");
     EXPECT_THAT(locationErrors, ElementsAre(call("Location internal error", "unable to call location function")));
 
-    apphooks::clear();
+    homeHooks() = {};
     G.DEVICE_TYPE = "android";
     location.clearFix();
     start();

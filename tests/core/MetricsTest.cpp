@@ -76,7 +76,7 @@ TEST_F(Metrics, RefusedAttemptsReportTheirError) {
         {std::string(""), 1.0, "invalid metric attempt"},
     };
     for (const auto& c : cases) {
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         recordMetric(c.name, c.value);
         EXPECT_EQ(errors(), std::vector<std::string>{c.error}) << c.name.value_or("(none)");
     }
@@ -103,12 +103,8 @@ TEST_F(Metrics, DebugModeSendsAndReportsNothing) {
 }
 
 TEST_F(Metrics, SimulatorSendsNothing) {
-    auto hook = hooks().deviceInfo;
-    hooks().deviceInfo = [hook] {
-        auto d = hook();
-        d.simulator = true;
-        return d;
-    };
+    device.simulator = true;
+    applyDevice();
     recordMetric(std::string("summaryBootTime"), 3.25);
     EXPECT_TRUE(transport->requests().empty());
     EXPECT_TRUE(errors().empty());

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/AppState.h"
 #include "core/FileUtil.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -84,7 +85,7 @@ TEST_F(Prefs, FirstStartWritesDefaultsAndSecondStartCounts) {
     EXPECT_FALSE(std::filesystem::exists(docPath("user_name.pref")));
 
     savePreference("crash_counter", "3");
-    resetGlobals();
+    resetAppState();
     setGlobalConstants();
     setDefaultVariablesWhenSwitchingUsers("boot");
     EXPECT_FALSE(G.GUEST_INITIAL_STARTUP);
@@ -259,10 +260,11 @@ TEST_F(Prefs, FreshStartWritesExactlyTheDefaultedKeys) {
     };
     for (auto& p : platforms) {
         for (auto& name : files::list(Dir::Documents)) files::remove(Dir::Documents, name);
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         device.platformName = p.name;
-        device.readerSheet = p.readerSheet;
+        device.capabilities.readerSheet = p.readerSheet;
+        applyDevice();
         bootSequence();
 
         auto expected = kCommonDefaults;
@@ -362,10 +364,11 @@ TEST_F(Prefs, ThemeColours) {
         {"enabled", "Mac OS X", dark, dark},
     };
     for (auto& c : cases) {
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         savePreference("dark_theme_enabled", c.theme);
         device.platformName = c.platform;
+        applyDevice();
         bootSequence();
         EXPECT_EQ(G.PRIMARY_COLOR, c.primary) << c.theme << c.platform;
         EXPECT_EQ(G.STATUS_BAR, c.statusBar) << c.platform;
@@ -404,6 +407,7 @@ TEST_F(Prefs, GlobalConstants) {
     settings::setOverride(settings::kGeocodeHost, "https://geo.example.test");
     settings::setOverride(settings::kGeoBlacklistExtra, "1 Test Road, Ottawa, ON, Canada");
     device.contentWidth = 320;
+    applyDevice();
     // Values detection and measuring change later start over here.
     G.OVERLAY_POPUP_OUT_ANIMATION_SPEED = 60;
     G.HEADLINE_FONT_LEADING = -0.5;
@@ -503,6 +507,17 @@ TEST_F(Prefs, GlobalConstants) {
     EXPECT_EQ(caps.back(), "Women's");
     EXPECT_EQ(std::count(caps.begin(), caps.end(), "OECD"), 2);
     EXPECT_EQ(std::count(caps.begin(), caps.end(), "LGBT"), 2);
+    // The whole list, in its order.
+    EXPECT_EQ(caps, (std::vector<std::string>{
+        "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",
+        "PBS", "CNN", "NPR", "FBI", "LG", "XL", "MTV", "AT&T", "HDMI", "MIT", "USB", "NHL", "LGBT", "HP", "AP", "OS",
+        "IRS", "SEC", "CBC", "OECD", "ESPN", "HBO", "HTC", "US", "GOP", "BMW", "NCAA", "CDC", "CBO", "EEOC", "FCC",
+        "FTC", "GAO", "IMF", "NATO", "OECD", "ROTC", "TVA", "USA", "VA", "USMC", "NYSE", "eBay", "UN", "UN Court",
+        "IBM", "MLB", "DNA", "4G", "RPG", "AOL", "API", "FIFA", "ISP", "3G", "SMS", "SUVs", "SUV", "GPU", "AMD",
+        "NASDAQ", "DirecTV", "PS3", "SSL", "CNET", "CNBC", "iOS SDK", "SDK", "FDA", "NASCAR", "3M", "MP3", "OLED",
+        "IV", "III", "LTE", "Google's", "McLaren", "ISIS", "Smart TV", "Apple TV", "iCloud", "GM", "3D Printing",
+        "JPMorgan", "URL", "AMC", "DoJ", "GCHQ", "OkCupid", "YouTube", "SpaceX", "LGBT", "iWatch", "BT", "EFF",
+        "ACLU", "IoT", "AI", "MSNBC", "TSA", "ICANN", "Women's"}));
     EXPECT_EQ(G.DO_NOT_CAPITALIZE_THESE_STRINGS,
               (std::vector<std::string>{"of", "de", "the", "and", "to", "by", "in", "for"}));
     ASSERT_EQ(G.GEO_BLACKLIST.size(), 5u);

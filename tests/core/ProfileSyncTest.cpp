@@ -1,3 +1,4 @@
+#include "core/Proposed.h"
 #include "core/ProfileSync.h"
 
 #include "AccountsFixture.h"
@@ -55,7 +56,7 @@ TEST_F(ProfileSyncTest, ProfileDownloadStoresDecodesCountsAndRedrawsTheDrawerOnl
     downloadUserJsonProfile(G.USER_NAME, true);
     loop.advance(10);
     EXPECT_EQ(hookCalls, (std::vector<test::HookCall>{{"_redrawMenuCallback", "downloadUserJsonProfileListener", 100}}));
-    EXPECT_EQ(proposed, (std::vector<std::vector<std::string>>{{"space", "x"}}));
+    EXPECT_EQ(tavrinutils::proposedPending(), (std::vector<std::string>{"space", "x"}));
 }
 
 TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory) {
@@ -67,6 +68,9 @@ TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory)
         {"undecodable", FakeReply::ok(R"({"subjects":["x")")},
         {"a list", FakeReply::ok(R"(["a","b"])")},
         {"empty", FakeReply::ok("")},
+        // The backend's answer for an account it does not know, with 200.
+        {"error object", FakeReply::ok(R"({"status":-1,"error":"unknown user"})")},
+        {"no topic list", FakeReply::ok(R"({"name":"Reader","subjects":"science"})")},
         {"status 503", FakeReply::ok(profileText({"other"}), 503)},
         {"transport error", FakeReply::failure()},
     };
@@ -74,7 +78,7 @@ TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory)
         SCOPED_TRACE(c.name);
         files::writeAtomic(Dir::Documents, kUserProfileFile, stored);
         G.USER_PROFILE = Json{{"subjects", {"science"}}};
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         transport->clearRules();
         transport->on("", c.reply);
         downloadUserJsonProfile(G.USER_NAME, true);
@@ -106,7 +110,7 @@ TEST_F(ProfileSyncTest, AReplyForAnotherUserIsIgnoredAndNeverStored) {
     loop.advance(1000);
     EXPECT_FALSE(files::exists(Dir::Documents, kUserProfileFile));
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", Json::array()}}));
-    EXPECT_TRUE(recordedAnalyticsErrors().empty());
+    EXPECT_TRUE(test::recordedAnalyticsErrors().empty());
 }
 
 TEST_F(ProfileSyncTest, ATimelineForAnotherUserIsIgnoredAndNeverStored) {
@@ -124,6 +128,10 @@ TEST_F(ProfileSyncTest, StoredProfileThatDoesNotDecodeKeepsTheCurrentOne) {
     G.USER_PROFILE = Json{{"subjects", {"a"}}};
     EXPECT_FALSE(loadStoredUserProfile());
     files::writeAtomic(Dir::Documents, kUserProfileFile, "{\"subjects\": [");
+    EXPECT_FALSE(loadStoredUserProfile());
+    EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", {"a"}}}));
+    // An error reply an earlier version stored is no profile either.
+    files::writeAtomic(Dir::Documents, kUserProfileFile, R"({"status":-1,"error":"unknown user"})");
     EXPECT_FALSE(loadStoredUserProfile());
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", {"a"}}}));
     files::writeAtomic(Dir::Documents, kUserProfileFile, profileText({"b"}));
@@ -165,6 +173,8 @@ TEST_F(ProfileSyncTest, BadTimelineRepliesChangeNothing) {
         {"short", FakeReply::ok(R"({"all":[]})")},
         {"undecodable", FakeReply::ok(stored.substr(0, stored.size() - 2))},
         {"a list", FakeReply::ok("[" + std::string(120, ' ') + "]")},
+        {"error object", FakeReply::ok(R"({"status":-1,"error":"unknown user","pad":")" + std::string(100, 'x') + "\"}")},
+        {"a list of another type", FakeReply::ok(R"({"all":{"read":[]},"pad":")" + std::string(100, 'x') + "\"}")},
         {"status 500", FakeReply::ok(timelineText({{"read", "6", "New"}}), 500)},
         {"transport error", FakeReply::failure()},
     };

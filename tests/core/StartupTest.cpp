@@ -3,6 +3,7 @@
 // parameters, the watchdog, and the boot splash.
 #include "StartupFixture.h"
 
+#include "core/AppState.h"
 #include "core/BootAnimation.h"
 #include "core/Database.h"
 #include "core/Install.h"
@@ -12,6 +13,8 @@
 #include "platform/screens/ScreenManager.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -41,8 +44,7 @@ TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "guestLocalStorageMasterController load"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene19-embark");
-    EXPECT_EQ(gotos[0].effect, "fade");
-    EXPECT_EQ(gotos[0].timeMs, 0);
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_TRUE(gotos[0].params.empty());
     EXPECT_EQ(readDoc("user_logged_in.pref"), "guest\n");
     EXPECT_EQ(readDoc("boot_counter.pref"), "1\n");
@@ -80,7 +82,7 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "loadStoredUserProfile"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"summaryRequestedTime", 250}}));
 
     EXPECT_THAT(requestedUrls(), IsEmpty()) << "armed for the next tick";
@@ -93,6 +95,21 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_EQ(r.timeoutMs, 6000);
     EXPECT_FALSE(splashAtRequest);
     EXPECT_NE(G.loadScreenAnimation, nullptr);
+    // The start-up timing is the time since launch when it is sent.
+    loop.advance(9);
+    auto timings = hits("timing");
+    ASSERT_EQ(timings.size(), 1u);
+    EXPECT_EQ(timings[0]["time"], 260);
+}
+
+// The theme colours are loaded after device detection: the status-bar colour
+// is the detected platform's.
+TEST_F(StartupTest, ThemeColoursFollowTheDetectedPlatform) {
+    boot();
+    EXPECT_EQ(G.DEVICE_TYPE, "android");
+    EXPECT_EQ(G.STATUS_BAR.r, 35 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.g, 180 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.b, 255 / 255.0);
 }
 
 struct FirstScreenCase {
@@ -110,6 +127,13 @@ TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, c.screen);
     EXPECT_EQ(gotos[0].params.contains("summaryRequestedTime"), std::string(c.screen) == "scene1");
+    // The stored profile or the guest's files, never both: a registered
+    // user's profile is not overwritten by a guest file.
+    const std::string state = c.state;
+    const bool guest = state.empty() || state == "guest";
+    auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("loadStoredUserProfile"), guest ? 0 : 1);
+    EXPECT_EQ(count("guestLocalStorageMasterController load"), guest ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
@@ -133,12 +157,68 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                              return name;
                          });
 
+// What killed writes and downloads left half-done is removed at start;
+// the files they were writing stay as they were.
+TEST_F(StartupTest, StartRemovesTheLeftoversOfKilledWritesAndDownloads) {
+    storeAccount(kId, "user logged in", "complete");
+    writeFile(tav::fs::Dir::Documents, ".tmp-write-0123456789abcdef", "half a preference");
+    writeFile(tav::fs::Dir::Documents, ".dl-0123456789abcdef-user-profile.json", "{\"subj");
+    writeFile(tav::fs::Dir::Caches, ".dl-fedcba9876543210-1001.png", std::string(4096, 'p'));
+    writeFile(tav::fs::Dir::Caches, "1001.png", "picture");
+    boot();
+    auto entries = [](const std::filesystem::path& dir) {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (auto& name : entries(root / "documents")) EXPECT_FALSE(tav::fs::FileSystem::isTemporaryName(name)) << name;
+    EXPECT_EQ(entries(root / "caches"), std::vector<std::string>{"1001.png"});
+    EXPECT_EQ(readDoc("user_name.pref"), kId + "\n");
+}
+
+// The stored account state read against the stored id: an account is never
+// taken for a guest (it would be replaced by a new device account five
+// articles later), and a state without an account falls back to guest.
+TEST_F(StartupTest, StoredStateIsReadAgainstTheStoredAccount) {
+    struct Case {
+        std::string id, stored;  // "<none>" = no file
+        std::string state;       // in memory after start-up
+        std::string file;        // user_logged_in.pref afterwards
+        bool firstRun;
+    };
+    const std::string none = "<none>";
+    for (const Case& c : std::vector<Case>{
+             {kId, none, "pending", "pending\n", false},
+             {kId, "", "pending", "pending\n", false},
+             {kId, "logged in!", "pending", "pending\n", false},
+             {kId, "guest", "guest", "guest\n", false},
+             {kId, "user logged in", "user logged in", "user logged in\n", false},
+             {"", "pending", "guest", "guest\n", false},
+             {"", "user logged in", "guest", "guest\n", false},
+             {"", "garbage", "guest", "guest\n", false},
+             {"", none, "guest", "guest\n", true},
+         }) {
+        SCOPED_TRACE("id '" + c.id + "', stored '" + c.stored + "'");
+        resetGlobals();
+        fs->removeContents(tav::fs::Dir::Documents);
+        if (!c.id.empty()) savePref("user_name", c.id);
+        if (c.stored == "") writeFile(tav::fs::Dir::Documents, "user_logged_in.pref", "");
+        else if (c.stored != none) savePref("user_logged_in", c.stored);
+        savePref("embark_process_complete", "complete");
+        boot();
+        EXPECT_EQ(G.USER_LOGGED_IN, c.state);
+        EXPECT_EQ(readDoc("user_logged_in.pref"), c.file);
+        EXPECT_EQ(G.GUEST_INITIAL_STARTUP, c.firstRun);
+        EXPECT_EQ(G.USER_NAME, c.id) << "the stored id is kept";
+    }
+}
+
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
-    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[[]]"));
     std::vector<tav::net::Completion> got;
-    apphooks::registerHook(apphooks::kJsonForcePrependItemsToTab1,
-                           apphooks::CompletionHook([&](const tav::net::Completion& c) { got.push_back(c); }));
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
     loop.advance(50);
     ASSERT_EQ(got.size(), 1u);
@@ -146,8 +226,44 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     EXPECT_EQ(got[0].status, 200);
     EXPECT_EQ(got[0].responseFile, "user-summary.json");
     EXPECT_EQ(got[0].responseDir, tav::fs::Dir::Documents);
-    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("{}"));
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("[[]]"));
+}
 
+// Only a Home summary replaces the stored one; the home screen's hook still
+// learns of the reply (and finds no new file).
+TEST_F(StartupTest, LaunchRepliesThatAreNoHomeSummaryKeepTheStoredOne) {
+    const std::string stored = "[[{\"id\":\"1\"}]," + std::string(150, ' ') + "[]]";
+    const std::string good = "[[]," + std::string(150, ' ') + "[]]";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"garbage", std::string(300, '\x07')},
+        {"error object", "{\"status\":-1,\"error\":\"unknown user\"}" + std::string(150, ' ')},
+        {"a short list", "[[],[]]"},
+    };
+    G.USER_NAME = kId;
+    std::vector<tav::net::Completion> got;
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tav::fs::Dir::Documents, "user-summary.json", stored);
+        transport->clearRules();
+        transport->on("http", tav::net::FakeReply::ok(c.body));
+        got.clear();
+        main::requestLaunchSummary();
+        loop.advance(50);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_FALSE(got[0].fileWritten);
+        EXPECT_EQ(readDoc("user-summary.json"), stored);
+    }
+    transport->clearRules();
+    transport->on("http", tav::net::FakeReply::ok(good));
+    main::requestLaunchSummary();
+    loop.advance(50);
+    EXPECT_EQ(readDoc("user-summary.json"), good);
 }
 
 TEST_F(StartupTest, DarkThemeRecoloursTheStatusBarBeforeTheHomeScreen) {
@@ -175,9 +291,10 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
     setGlobalConstants();
     G.USER_NAME = "a b&c";
     G.DEVICE_TYPE = "ios";
-    facts.platformVersion.clear();
-    facts.model = "iPhone";
-    facts.architecture.clear();
+    device.platformVersion.clear();
+    device.model = "iPhone";
+    device.architecture.clear();
+    applyFacts();
     G.CRASH_COUNTER.clear();
     G.BOOT_COUNTER = "2";
     G.DEVICE_LOCATION_PERMITTED.clear();
@@ -189,17 +306,24 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
 TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     storeAccount(kId, "user logged in", "complete");
     savePref("journo_mode", "active");
+    // Values that tell every dimension apart.
+    savePref("user_profile_subject_count", "7");
+    savePref("cache_directory_size", "123456");
+    savePref("num_articles_read", "11");
+    savePref("crash_counter", "4");
+    savePref("boot_counter", "8");
+    savePref("magic_slider_setting", "3");
     boot();
     // Analytics started with the twelve dimensions of this moment.
-    ASSERT_TRUE(analytics->initialised());
-    const auto& cfg = analytics->config();
+    ASSERT_TRUE(analytics.initialised());
+    const auto& cfg = analytics.config();
     EXPECT_EQ(cfg.appName, "Tavrin");
     EXPECT_EQ(cfg.appVersion, "55");
     EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
     EXPECT_FALSE(cfg.debug);
-    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "5", "Top + Trending News", "0",
-                                                            "0", "Nexus 5", "1", "not logged in", "0", "no location",
-                                                            "0"}));
+    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "3", "Top + Trending News", "7",
+                                                            "123456", "Nexus 5", "9", "not logged in", "11",
+                                                            "no location", "4"}));
     loop.advance(10);
     auto timings = hits("timing");
     ASSERT_EQ(timings.size(), 1u);
@@ -208,12 +332,12 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     EXPECT_EQ(timings[0]["variable"], "Startup summary requested");
     EXPECT_EQ(timings[0]["label"], 1);
 
-    EXPECT_THAT(snacks, IsEmpty());
-    loop.advance(1490);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Journalist mode active");
-    EXPECT_EQ(snacks[0].seconds, 1);
-    EXPECT_EQ(snacks[0].at, 1500);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1489);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1);
+    EXPECT_EQ(messageBarText(), "Journalist mode active") << "at 1500 ms";
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 1);
 }
 
 TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
@@ -226,7 +350,7 @@ TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
     EXPECT_FALSE(splash->shown());
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
     EXPECT_EQ(gotos.size(), 1u);
-    EXPECT_THAT(snacks, IsEmpty());
+    EXPECT_EQ(messageBarText(), "");
     // Later calls are harmless.
     main::endBootAnimation();
     main::endBootAnimation();
@@ -252,36 +376,43 @@ TEST_F(StartupTest, AStepThatThrowsLeadsToRecoveryByTheWatchdog) {
     EXPECT_THAT(gotos, IsEmpty());
     loop.advance(1);
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Recovering from boot error");
-    EXPECT_EQ(snacks[0].seconds, 2.5);
+    EXPECT_EQ(messageBarText(), "Recovering from boot error");
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"mode", "embark"}}));
     auto errors = hits("error");
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back()["description"], "recovering from boot error");
     EXPECT_EQ(errors.back()["fatal"], true);
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 2.5);
     // The steps after the failing one never ran: no version policy at 10 s.
     loop.advance(6000);
     EXPECT_EQ(transport->requests().size(), 1u);
 }
 
-TEST_F(StartupTest, OpeningTheFirstScreenThatThrowsLeavesItToTheWatchdog) {
-    services().gotoScreen = [this](const std::string& name, const std::string&, double,
-                                   const tav::screens::Params& p) -> bool {
-        gotos.push_back({name, "", 0, p.data, loop.now()});
-        if (name == "scene19-embark") throw std::runtime_error("attempt to call method 'x' (a nil value)");
-        return true;
+// The screen manager runs a screen's create under the loop's guard, so a
+// first screen that throws while it is built is reported as a crash and
+// start-up still counts it as chosen: the watchdog only ends the splash.
+// (Recovery by the watchdog when start-up itself stops is tested above.)
+TEST_F(StartupTest, AFirstScreenThatThrowsWhileBuiltIsReportedAndNotReplaced) {
+    // Onboarding fails while it is built.
+    struct Failing : RecordingScreen {
+        using RecordingScreen::RecordingScreen;
+        void create(const tav::screens::Params&) override {
+            throw std::runtime_error("attempt to call method 'x' (a nil value)");
+        }
     };
+    screens->registerScreen(scenes::kScene19Embark,
+                            [this] { return std::make_shared<Failing>(&gotos, &calls, &recording); });
     boot();
     EXPECT_EQ(G.bootStage, "main end");
-    EXPECT_FALSE(G.firstScreenChosen);
+    EXPECT_TRUE(G.firstScreenChosen);
+    EXPECT_EQ(hits("error").at(0)["description"], "nonexistent method error");
     loop.advance(4150);
-    ASSERT_EQ(gotos.size(), 2u);
-    EXPECT_EQ(gotos[1].name, "scene1");
-    EXPECT_EQ(gotos[1].params, (nlohmann::json{{"mode", "embark"}}));
+    EXPECT_EQ(G.loadScreenAnimation, nullptr);
+    EXPECT_EQ(screens->currentScreen(), "scene19-embark");
+    EXPECT_EQ(messageBarText(), "") << "no recovery message";
 }
 
 // --- the splash ------------------------------------------------------------
@@ -294,10 +425,10 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
     below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
     G.FB_FULL_NAME = "none";
-    native->activity().set(true);
+    native.activity().set(true);
     auto splash = BootAnimation::create();
     ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(native->activity().on()) << "the splash replaces the activity indicator";
+    EXPECT_FALSE(native.activity().on()) << "the splash replaces the activity indicator";
     auto* back = static_cast<tav::Rect*>(splash->group()->child(0).get());
     EXPECT_EQ(back->contentBounds().xMin, -180);
     EXPECT_EQ(back->contentBounds().yMax, 960);
@@ -314,12 +445,12 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     loop.advance(80);
     EXPECT_EQ(splash->title()->alpha(), 1);
 
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 0);
     EXPECT_EQ(touchesBelow, 0);
     splash->remove();
     splash->remove();
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 1);
 }
 
@@ -339,6 +470,49 @@ TEST_F(BootSplashTest, TitleAndGreetingFollowReleaseDeviceAndName) {
     G.DEVICE_IS_TABLET = true;
     splash = BootAnimation::create();
     EXPECT_EQ(splash->title()->fontSize(), 33 + 1.5);
+}
+
+// The splash of start-up (or the one onboarding builds later) lives through
+// rotations: it covers the whole screen, keeps title and greeting centred and
+// takes every tap and touch in every orientation.
+TEST_F(StartupTest, SplashStaysWholeAndCentredThroughRotations) {
+    boot();
+    loop.advance(1);
+    ASSERT_NE(G.loadScreenAnimation, nullptr);
+    G.FB_FIRST_NAME = "Ada";
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation = BootAnimation::create();
+    auto splash = G.loadScreenAnimation;
+    ASSERT_NE(splash->greeting(), nullptr);
+    int tapsBelow = 0, touchesBelow = 0;
+    auto below = tav::Rect::create(stage->screens(), 0, 0, 640, 640);
+    below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
+    below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
+    auto* back = splash->group()->child(0).get();
+
+    for (const char* turn : {"landscapeLeft", "portrait", "landscapeRight", "portraitUpsideDown"}) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(rt->rotate(turn));
+        const double w = stage->contentWidth(), h = stage->contentHeight();
+        EXPECT_EQ(w, std::string(turn).starts_with("landscape") ? 640 : 360);
+        const auto b = back->contentBounds();
+        EXPECT_EQ(b.xMin, -w / 2);
+        EXPECT_EQ(b.yMin, -h / 2);
+        EXPECT_EQ(b.xMax, w * 1.5);
+        EXPECT_EQ(b.yMax, h * 1.5);
+        EXPECT_EQ(splash->title()->x(), w / 2);
+        EXPECT_EQ(splash->title()->y(), h / 2);
+        EXPECT_EQ(splash->greeting()->x(), w / 2);
+        EXPECT_EQ(splash->greeting()->y(), h * 0.75);
+        for (auto [x, y] : {std::pair{1.0, 1.0}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {w / 2, h / 2}}) input.tap(x, y);
+        EXPECT_EQ(tapsBelow, 0);
+        EXPECT_EQ(touchesBelow, 0);
+    }
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation.reset();
+    rt->rotate("landscapeLeft");  // no splash: nothing to lay out
+    input.tap(600, 100);
+    EXPECT_EQ(tapsBelow, 1);
 }
 
 TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {
@@ -371,9 +545,7 @@ namespace tavrin::test {
 namespace {
 
 TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
-    resetGlobals();
-    settings::reset();
-    apphooks::clear();
+    resetAppState();
     {
         tav::RuntimeOptions o;
         o.device = "android-phone";
@@ -400,11 +572,7 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    hooks() = PlatformHooks{};
-    setAnalyticsErrorSink(nullptr);
-    resetServices();
-    settings::reset();
-    resetGlobals();
+    resetAppState();
 }
 
 } // namespace
