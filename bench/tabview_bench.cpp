@@ -20,11 +20,10 @@
 #include "cards/NewsBoxTemplates.h"
 #include "cards/TabView.h"
 
-#include "core/AppServices.h"
+#include "core/AppState.h"
 #include "core/Constants.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/PlatformDevice.h"
 
 #include "platform/app/Runtime.h"
 #include "platform/device/Device.h"
@@ -62,12 +61,7 @@ struct Bench {
         o.pangoText = true;
         o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
         rt = std::make_unique<tav::Runtime>(o);
-        resetGlobals();
-        hooks() = PlatformHooks{};
-        hooks().deviceInfo = [] {
-            auto* d = tav::device::Device::current();
-            return d ? deviceInfoFrom(*d) : DeviceInfo{};
-        };
+        resetAppState();
         detectDevice();
         setDefaultVariablesOnBoot();
         loadThemeColors();
@@ -117,8 +111,7 @@ struct Bench {
     ~Bench() {
         view.reset();
         screen.reset();
-        hooks() = PlatformHooks{};
-        resetGlobals();
+        resetAppState();
     }
 
     tav::ui::TableView& list() { return *view->tab(view->getActiveTab())->list; }

@@ -257,7 +257,7 @@ TEST_F(TabViewRowsTest, RequestedAddressesCarryTheWidthAndQualityOfTheDevice) {
     EXPECT_EQ(*tab(1).records[0]->get(bt::finalUrl), thumb->url);
 }
 
-TEST(ImageAddress, ChangeImageWidthOnAPhone) {
+TEST_F(TabViewRowsTest, ChangeImageWidthOnAPhone) {
     struct Case {
         const char* url;
         std::optional<double> width;
@@ -272,15 +272,8 @@ TEST(ImageAddress, ChangeImageWidthOnAPhone) {
         {"http://h/p.png?width=100", 500, false, "http://h/p.png?width=100&quality=50"},
         {"http://h/p.png", 500, true, "http://h/p.png"},
     };
-    resetGlobals();
-    G.DEVICE_IS_TABLET = false;
-    hooks().deviceInfo = [] {
-        DeviceInfo d;
-        d.pixelWidth = 640, d.pixelHeight = 1136;
-        return d;
-    };
+    ASSERT_FALSE(G.DEVICE_IS_TABLET);  // the iPhone 5 profile: 640 x 1136 pixels
     for (const auto& c : cases) EXPECT_EQ(tabview::changeImageWidthURL(c.url, c.width, "no crop", c.low), c.expected);
-    hooks() = PlatformHooks{};
 }
 
 TEST(ImageAddress, EncodesOnlyWhatAnAddressMayNotHold) {
@@ -326,21 +319,21 @@ TEST_F(TabViewRowsTest, ACompletedThumbnailFadesInOnceAndIsTimed) {
 }
 
 TEST_F(TabViewRowsTest, ABoxMissRequeuesOncePerStatus) {
-    auto o = options(1);
-    o.limitSimultaneousDownloads = 0;
-    ASSERT_TRUE(make(o));
-    fill(1, stories(1));
-    EXPECT_EQ(status(1, 1), "queued");
+    ASSERT_TRUE(serial(1));
+    passBack = false;  // the one slot stays taken by story 1's picture
+    G.BATTERY_SAVER_ENABLED = "enabled";
+    fill(1, stories(2));
+    EXPECT_EQ(status(1, 2), "queued");
     const auto pending = view->queue()->pending();
     wait(150);
-    EXPECT_EQ(count("missing image"), 1);
-    EXPECT_EQ(find("missing image")->value, 1);
-    EXPECT_EQ(status(1, 1), "fast queued");
-    EXPECT_EQ(view->queue()->pending(), pending + 1);
+    EXPECT_EQ(count("missing image"), 2);
+    EXPECT_EQ(events.back().value, 2);
+    EXPECT_EQ(status(1, 2), "fast queued");
+    EXPECT_EQ(view->queue()->pending(), pending + 2);  // both stories, again at 3
     view->reload(1);
     wait(150);
-    EXPECT_EQ(count("missing image"), 2);
-    EXPECT_EQ(view->queue()->pending(), pending + 1);
+    EXPECT_EQ(count("missing image"), 4);
+    EXPECT_EQ(view->queue()->pending(), pending + 2);
 }
 
 TEST_F(TabViewRowsTest, AProxyFailureIsFetchedOnceAtTheDirectAddress) {
