@@ -37,6 +37,10 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
     else a->event(category, action);
 }
 
+void analyticsScreenView(const std::string& name) {
+    if (auto* a = tav::analytics::Analytics::current()) a->screenView(name);
+}
+
 void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink) { g_sink = std::move(sink); }
 const std::vector<std::pair<std::string, bool>>& recordedAnalyticsErrors() { return g_errors; }
 void clearRecordedAnalyticsErrors() { g_errors.clear(); }

@@ -20,6 +20,8 @@ void analyticsError(const std::string& text, bool fatal);
 // An analytics hit through the platform's client (nothing when there is none).
 void analyticsEvent(const std::string& category, const std::string& action,
                     const std::optional<std::string>& label = std::nullopt);
+// A screen view through the platform's client (nothing when there is none).
+void analyticsScreenView(const std::string& name);
 // Where error events go (the runtime's analytics client); tests may read the
 // recorded list instead.
 void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink);
