@@ -642,23 +642,22 @@ void Scene2::switchArticle(const std::string& direction) {
     bool moved = false;
     if (!left && index_ > 1) --index_, moved = true;
     if (left && index_ < n) ++index_, moved = true;
-    if (moved) {
-        // The destination is there before the strip moves, so no blank slot shows.
-        ensureArticlePage(index_);
-        const int next = left ? index_ + 1 : index_ - 1;
-        after(200, [this, next] { ensureArticlePage(next); });
-    }
+    // The destination is there before the strip moves, so no blank slot shows.
+    if (moved) ensureArticlePage(index_);
+    const std::optional<int> next = moved ? std::optional<int>(left ? index_ + 1 : index_ - 1) : std::nullopt;
     lastX_ = -(index_ - 1) * W();
     if (auto* tw = tav::anim::Tweens::current(); tw && stripTween_) tw->cancel(stripTween_);
     stripTween_ = tween(strip_, {{Prop::X, lastX_}}, 180, 0, Easing::InOutQuad);
     after(205, [this] { articleWebPageController("update"); });
-    after(200, [this] {
+    after(200, [this, next] {
         activateArticlePage(index_, "swipe");
         underWay_ = false;
+        // Pages two away go before the next one is built: never more than three.
         std::vector<int> far;
         for (auto& [i, pg] : pages_)
             if (std::abs(i - index_) >= 2) far.push_back(i);
         for (int i : far) removePage(i);
+        if (next) ensureArticlePage(*next);
         if (strip_) strip_->setX(lastX_);
     });
     Page* p = page(index_);
