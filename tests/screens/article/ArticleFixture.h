@@ -97,9 +97,7 @@ protected:
         G.USER_PROFILE = {{"subjects", Json::array({"Shipping"})}};
         savePreference("embark_scene2_shown", "shown");  // no tip unless a test asks
         Scene2::registerScreens(*screens);
-        for (const char* n : {scenes::kScene1, scenes::kScene3Search, scenes::kScene6Topics,
-                              scenes::kScene12AddSubjects, scenes::kScene15Map})
-            standIn(n);
+        for (const auto& n : standIns) standIn(n);
         screens->gotoScreen(scenes::kScene1);
         advance(50);
         log->clear();
@@ -151,6 +149,9 @@ protected:
     void pull(double dy, bool release = true, int steps = 8) { drag(W() / 2, 200, W() / 2, 200 + dy, steps, release); }
 
     std::shared_ptr<std::vector<Visit>> log = std::make_shared<std::vector<Visit>>();
+    // The screens that get a stand-in (a fixture may leave some out).
+    std::vector<std::string> standIns = {scenes::kScene1, scenes::kScene3Search, scenes::kScene6Topics,
+                                         scenes::kScene12AddSubjects, scenes::kScene15Map};
 };
 
 } // namespace tavrin::test
