@@ -85,7 +85,6 @@ protected:
         resetGlobals();
         settings::reset();
         tavrinutils::resetDisplayState();
-        clearRecordedAnalyticsErrors();
         Scene2::resetRunState();
         setGlobalConstants();
         createScreenStacks();
