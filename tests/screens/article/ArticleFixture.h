@@ -7,6 +7,7 @@
 #include "tests/support/RuntimeFixture.h"
 
 #include "core/AppServices.h"
+#include "core/AppState.h"
 #include "core/Constants.h"
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -82,9 +83,7 @@ protected:
         : RuntimeFixture(tav::testing::testOptions(device, pango)) {}
 
     void SetUp() override {
-        resetGlobals();
-        settings::reset();
-        tavrinutils::resetDisplayState();
+        resetAppState();
         Scene2::resetRunState();
         setGlobalConstants();
         createScreenStacks();
@@ -102,7 +101,7 @@ protected:
         log->clear();
     }
     void TearDown() override {
-        resetGlobals();
+        resetAppState();
         Scene2::resetRunState();
     }
 

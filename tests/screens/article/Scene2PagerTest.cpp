@@ -218,7 +218,7 @@ class ProposedExit : public ArticleFixture {
 protected:
     void arrange(const std::string& account, bool registered) {
         G.USER_LOGGED_IN = account;
-        G.PROPOSED_PENDING = {"Sailing", "Ferries"};
+        tavrinutils::updateProposed(Json::array({"Sailing", "Ferries"}));
         if (registered) standIn(scenes::kScene10Proposed);
     }
 };
@@ -248,7 +248,7 @@ TEST_F(ProposedExit, WithoutTheSuggestionsScreenTheExitGoesBackAndKeepsThemPendi
     tap(28, 27 + G.STATUS_BAR_OFFSET);
     advance(1000);
     EXPECT_EQ(screens->currentScreen(), scenes::kScene1);
-    EXPECT_EQ(G.PROPOSED_PENDING.size(), 2u);
+    EXPECT_EQ(tavrinutils::proposedPending().size(), 2u);
 }
 
 TEST_F(ProposedExit, NotGoingHomeNeverShowsThem) {
