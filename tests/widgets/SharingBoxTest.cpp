@@ -7,7 +7,9 @@
 #include "core/Constants.h"
 #include "core/Database.h"
 #include "core/MessageBar.h"
+#include "core/DeviceFacts.h"
 #include "core/Settings.h"
+#include "tests/core/Recorded.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/db/Database.h"
@@ -83,7 +85,7 @@ protected:
     }
     std::string shareBody(const std::string& id = "1001") {
         return "mobileid=u1&action=share&clusterid=" + id + "&device=" +
-               tav::text::percentEncode(deviceInfo().model) + "&timestamp=";
+               tav::text::percentEncode(deviceFacts().model) + "&timestamp=";
     }
     std::size_t sharesRows() {
         auto rows = G.db->query("SELECT id FROM shares");
