@@ -334,16 +334,22 @@ void Scene2::buildArticleFrame(bool rotation) {
         g->setAlpha(0.5);
     const double iconY = 27 + G.STATUS_BAR_OFFSET;
     std::weak_ptr<tav::Bindable> alive = token_;
-    closeIcon_ = iconmodule::create("close", 28, iconY, "grey");
-    if (closeIcon_) {
-        chrome_->insert(closeIcon_);
-        closeIcon_->addTapListener([this, alive](const tav::TouchEvent&) {
-            if (!alive.lock()) return true;
-            closeIcon_->blink();
-            after(G.BUTTON_WAIT_TIME_SHORT, [this] { closeArticleView(); });
+    // An icon of the bar blinks and acts BUTTON_WAIT_TIME_SHORT later.
+    auto barIcon = [this, alive](const std::string& name, double x, void (Scene2::*act)()) {
+        auto icon = iconmodule::create(name, x, 27 + G.STATUS_BAR_OFFSET, "grey");
+        if (!icon) return icon;
+        chrome_->insert(icon);
+        std::weak_ptr<iconmodule::Icon> weak = icon;
+        icon->addTapListener([this, alive, weak, act](const tav::TouchEvent&) {
+            auto i = weak.lock();
+            if (!alive.lock() || !i) return true;
+            i->blink();
+            after(G.BUTTON_WAIT_TIME_SHORT, [this, act] { (this->*act)(); });
             return true;
         });
-    }
+        return icon;
+    };
+    closeIcon_ = barIcon("close", 28, &Scene2::closeArticleView);
     releaseLook_ = false;
     bookmarkIcon_ = iconmodule::create("bookmarklight", W - 75, iconY, "grey");
     bookmarkFilledIcon_ = iconmodule::create("bookmarkfilledlight", W - 75, iconY, "grey");
@@ -361,16 +367,7 @@ void Scene2::buildArticleFrame(bool rotation) {
             return true;
         });
     }
-    menuIcon_ = iconmodule::create("menulight", W - 27, iconY, "grey");
-    if (menuIcon_) {
-        chrome_->insert(menuIcon_);
-        menuIcon_->addTapListener([this, alive](const tav::TouchEvent&) {
-            if (!alive.lock()) return true;
-            menuIcon_->blink();
-            after(G.BUTTON_WAIT_TIME_SHORT, [this] { openArticleMenu(); });
-            return true;
-        });
-    }
+    menuIcon_ = barIcon("menulight", W - 27, &Scene2::openArticleMenu);
     leftGlow_ = sideglow::create("left", "monochrome", H / 2);
     rightGlow_ = sideglow::create("right", "monochrome", H / 2);
     if (leftGlow_) chrome_->insert(leftGlow_);
@@ -462,13 +459,17 @@ void Scene2::startArticleEntrance(const std::string& reason) {
 void Scene2::activateArticlePage(int index, const std::string& reason) {
     Page* p = page(index);
     if (!p) return;
-    if (reason == "swipe") {
-        if (p->summaryTextRendered) return;
+    // The text now, its related sections 10 ms later.
+    auto layOutText = [this, p] {
         renderPageText(*p);
         const int i = p->index;
         after(10, [this, i] {
             if (Page* q = page(i)) renderPageRelated(*q);
         });
+    };
+    if (reason == "swipe") {
+        if (p->summaryTextRendered) return;
+        layOutText();
         if (p->topicButton) {
             p->topicButton->setAlpha(0);
             tween(p->topicButton, {{Prop::Alpha, 1}}, 150);
@@ -476,13 +477,7 @@ void Scene2::activateArticlePage(int index, const std::string& reason) {
     } else {
         if (chrome_) chrome_->toFront();
         if (shareLayer_) shareLayer_->toFront();
-        if (!p->summaryTextRendered) {
-            renderPageText(*p);
-            const int i = p->index;
-            after(10, [this, i] {
-                if (Page* q = page(i)) renderPageRelated(*q);
-            });
-        }
+        if (!p->summaryTextRendered) layOutText();
         animatePageEntrance(*p, p->templ == "vertical", reason == "rotation");
     }
     p->summaryTextAnimated = true;

@@ -123,6 +123,15 @@ protected:
         advance(settle);
     }
 
+    // The same without a transition and without letting time pass.
+    void enter(std::vector<RecordRef> list, double index) {
+        G.SCREEN_STACK->push(scenes::kScene1);
+        tav::screens::Params p;
+        p.setObject("clusterTable", std::move(list));
+        p.set("sceneSendIndex", index);
+        screens->gotoScreen(scenes::kScene2, "", 0, p);
+    }
+
     Scene2* view(const std::string& name = scenes::kScene2) {
         return dynamic_cast<Scene2*>(screens->getScreen(name));
     }

@@ -191,11 +191,7 @@ TEST_F(Opening, ARemovedAndRebuiltViewNeverRunsItsPredecessorsTimers) {
 }
 
 TEST_F(Opening, ShareButtonArrives650MsAfterShowingAndGoesOnHide) {
-    G.SCREEN_STACK->push(scenes::kScene1);
-    tav::screens::Params p;
-    p.setObject("clusterTable", makeList(2));
-    p.set("sceneSendIndex", 1);
-    screens->gotoScreen(scenes::kScene2, "", 0, p);
+    enter(makeList(2), 1);
     auto* v = view();
     advance(600);
     EXPECT_EQ(v->shareButton(), nullptr);

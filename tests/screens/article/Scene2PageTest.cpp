@@ -141,11 +141,7 @@ TEST_F(Page, ShortSummariesAreLeftOutAndMapNeedsALocation) {
 }
 
 TEST_F(Page, EntranceGrowsTheBlockBackAndFadesTheSummaryIn) {
-    G.SCREEN_STACK->push(scenes::kScene1);
-    tav::screens::Params p;
-    p.setObject("clusterTable", makeList(1));
-    p.set("sceneSendIndex", 1);
-    screens->gotoScreen(scenes::kScene2, "", 0, p);
+    enter(makeList(1), 1);
     auto* page = view()->page(1);
     EXPECT_DOUBLE_EQ(page->colorBlock->height(), page->colorBlockHeight + 100);
     EXPECT_DOUBLE_EQ(page->summary->alpha(), 0);
