@@ -3,6 +3,7 @@
 #include "tests/screens/article/ArticleFixture.h"
 
 #include "core/Proposed.h"
+#include "core/ScreenSwitch.h"
 
 #include <set>
 
@@ -282,6 +283,45 @@ TEST_F(Pager, RotationRebuildsThePageAndScalesItsOffset) {
     EXPECT_NE(v->shareButton(), nullptr);
     runtime().rotate("portrait");
     EXPECT_NEAR(v->page(2)->view->getContentPosition().y, -40 * 320.0 / 568.0 * 320.0 / 568.0, 1e-9);
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+TEST_F(Pager, TheOpenersCaptureShowsBehindAPullAndHidesForASidewaysDrag) {
+    auto list = makeList(3);
+    ASSERT_TRUE(prepareScreen2Switch(*list[0]).has_value());
+    ASSERT_NE(G.pixellatedBackgroundRect, nullptr);
+    open(list, 1);
+    auto* v = view();
+    ASSERT_EQ(v->backdrop(), G.pixellatedBackgroundRect.get());
+    EXPECT_DOUBLE_EQ(v->backdrop()->width(), W());
+    EXPECT_FALSE(v->backdrop()->visible());
+    pull(30, false);
+    EXPECT_TRUE(v->backdrop()->visible());
+    EXPECT_TRUE(v->backdropOverlay()->visible());
+    input.touchEnded(W() / 2, 230);
+    advance(500);
+    swipe(-60);
+    EXPECT_FALSE(v->backdrop()->visible());
+    EXPECT_FALSE(v->backdropOverlay()->visible());
+}
+
+TEST_F(Pager, AClosedOverlayBringsTheShareButtonBack350MsLater) {
+    open(makeList(2), 1);
+    auto* v = view();
+    v->shareButtonController("destroy");
+    advance(300);
+    ASSERT_EQ(v->shareButton(), nullptr);
+    v->overlayClosed("scene23-dialogbox", {});
+    advance(340);
+    EXPECT_EQ(v->shareButton(), nullptr);
+    advance(20);
+    EXPECT_NE(v->shareButton(), nullptr);
+    EXPECT_TRUE(v->shareButtonActive());
 }
 
 } // namespace
