@@ -390,3 +390,51 @@ TEST_F(Page, AStoryReachedByPagingWithoutAnArticleShowsItsOwnTitleAndNoArticleRo
 
 } // namespace
 } // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+class Tablet : public ArticleFixture {
+protected:
+    Tablet() : ArticleFixture("ipad-air") {}
+};
+
+TEST_F(Tablet, LandscapeSetsLongSummariesInTwoColumnsAndNeverTheFullHeightPhoto) {
+    ASSERT_TRUE(G.DEVICE_IS_TABLET);
+    auto s = makeStory("95");
+    std::string summary;
+    for (int i = 0; i < 80; ++i) summary += "word ";
+    s["summary"] = summary;
+    s["image_width"] = 700;
+    s["image_height"] = 1000;
+    s["image_bytes"] = 90000;
+    std::ofstream(*files.path(tav::fs::Dir::Caches, "95.png"), std::ios::binary)
+        << tav::backend::makePicturePng(700, 1000, {90, 60, 30}, "95");
+    open({std::make_shared<Json>(s)}, 1);
+    auto* v = view();
+    EXPECT_FALSE(v->constants().wide);
+    EXPECT_EQ(v->page(1)->templ, "vertical");
+    const double base = v->constants().photoHeight;
+    runtime().rotate("landscapeLeft");
+    advance(1000);
+    const auto& k = v->constants();
+    ASSERT_TRUE(k.wide);
+    EXPECT_DOUBLE_EQ(k.photoHeight, 0.75 * base);
+    auto* p = v->page(1);
+    EXPECT_EQ(p->templ, "normal");
+    ASSERT_NE(p->summary, nullptr);
+    const auto& lines = p->summary->lines();
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_LE(lines.size(), 26u);
+    const double half = (k.W - 2 * k.textMargin) / 2;
+    EXPECT_DOUBLE_EQ(lines.back().text->x(), k.textMargin + half + 15);
+    EXPECT_DOUBLE_EQ(lines.front().text->x(), k.textMargin);
+    runtime().rotate("portrait");
+    advance(1000);
+    EXPECT_FALSE(v->constants().wide);
+    EXPECT_DOUBLE_EQ(v->constants().photoHeight, base);
+    EXPECT_EQ(v->page(1)->templ, "vertical");
+}
+
+} // namespace
+} // namespace tavrin::test
