@@ -69,7 +69,6 @@ void Scene2::renderPageTop(Page& p, const Json& story, bool creation) {
     if (img) d = layout::decidePhoto(story, img->naturalWidth(), img->naturalHeight(), rep.site, k_);
     p.templ = layout::templateName(d.layout);
     p.thumbnail = awaited && img && d.layout != layout::PhotoLayout::TextOnly;
-    const std::string colour = field(story, "image_main_color");
     const auto mainColour = textField(story, "image_main_color");
 
     if (d.layout == layout::PhotoLayout::FullHeight) {
@@ -98,7 +97,6 @@ void Scene2::renderPageTop(Page& p, const Json& story, bool creation) {
         headlineY = k_.photoHeight + 25;
         blockColour = convertColorsForColorBox(mainColour, std::string("auto replace"), id);
     }
-    (void)colour;
     headlinebox::Options opts;
     opts.leading = G.HEADLINE_FONT_LEADING + 1;
     opts.kind = "headline";
@@ -115,9 +113,8 @@ void Scene2::renderPageTop(Page& p, const Json& story, bool creation) {
     if (p.headline) content->insert(p.headline);
 }
 
-void Scene2::renderFullHeightPhoto(Page& p, const Json&, const std::string& title) {
+void Scene2::renderFullHeightPhoto(Page& p, const Json& story, const std::string& title) {
     tav::Group* content = p.view->content();
-    const Json& story = *this->story(p.index);
     headlinebox::Options opts;
     opts.leading = G.HEADLINE_FONT_LEADING + 1;
     opts.kind = "headline";

@@ -326,3 +326,29 @@ TEST_F(Pager, AClosedOverlayBringsTheShareButtonBack350MsLater) {
 
 } // namespace
 } // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+TEST_F(Pager, ARotationWhileAwayLaysTheViewOutAgainOnReturn) {
+    auto list = makeList(3);
+    (*list[1])["why"] = "Shipping";
+    open(list, 2);
+    auto* v = view();
+    v->showWhyThis();
+    advance(50);
+    ASSERT_EQ(screens->currentScreen(), scenes::kScene12AddSubjects);
+    runtime().rotate("landscapeLeft");
+    EXPECT_DOUBLE_EQ(v->constants().W, 320);  // not listening while away
+    tavrinutils::updateOrientationTime();     // as the screen on show records it
+    recorder(scenes::kScene12AddSubjects)->goBack(tav::screens::Params(Json{{"forceNoAnimation", true}}));
+    advance(1000);
+    EXPECT_EQ(screens->currentScreen(), scenes::kScene2);
+    EXPECT_DOUBLE_EQ(v->constants().W, 568);
+    EXPECT_DOUBLE_EQ(v->strip()->x(), -568);
+    EXPECT_EQ(v->currentIndex(), 2);
+    EXPECT_TRUE(v->switchingEnabled());
+}
+
+} // namespace
+} // namespace tavrin::test
