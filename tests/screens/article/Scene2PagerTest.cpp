@@ -352,3 +352,28 @@ TEST_F(Pager, ARotationWhileAwayLaysTheViewOutAgainOnReturn) {
 
 } // namespace
 } // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+TEST_F(Pager, TheSwipeClassifierSwitchesPastAQuarterOfTheWidthEvenAfterAVerticalStart) {
+    ASSERT_DOUBLE_EQ(G.SWIPE_LEFT_RIGHT_TRIGGER, 0.25 * W());
+    for (const auto& [dx, index] : {std::pair{-0.25 * W(), 2}, std::pair{-0.25 * W() - 1, 3}}) {
+        SCOPED_TRACE(dx);
+        open(makeList(4), 2);
+        auto* v = view();
+        input.touchBegan(W() - 20, 300);
+        advance(16);
+        input.touchMoved(W() - 20, 312);  // fixes "vertical": the strip never follows
+        ASSERT_EQ(v->page(2)->trackDirection, "vertical");
+        advance(16);
+        input.touchMoved(W() - 20 + dx, 312);
+        advance(16);
+        input.touchEnded(W() - 20 + dx, 312);
+        advance(400);
+        EXPECT_EQ(v->currentIndex(), index);
+    }
+}
+
+} // namespace
+} // namespace tavrin::test
