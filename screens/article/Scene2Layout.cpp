@@ -215,8 +215,10 @@ void Scene2::renderPageText(Page& p) {
         }
     }
     const auto& pc = G.PRIMARY_COLOR;
-    p.continueReading = buttonbox::create("   CONTINUE READING   ", 0, y, W(), pc.r, pc.g, pc.b,
-                                          std::string("continue reading"));
+    // A story without an article has no page to continue to.
+    if (rep.url)
+        p.continueReading = buttonbox::create("   CONTINUE READING   ", 0, y, W(), pc.r, pc.g, pc.b,
+                                              std::string("continue reading"));
     if (p.continueReading) {
         content->insert(p.continueReading);
         p.continueReading->rightJustify(std::nullopt, W() - k_.textMargin + 16);

@@ -381,6 +381,8 @@ TEST_F(Page, AStoryReachedByPagingWithoutAnArticleShowsItsOwnTitleAndNoArticleRo
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->headline->lines().front().text->text().rfind("Bare", 0), 0u);
     EXPECT_EQ(p->sourceLine->text().rfind("Bare Site", 0), 0u);
+    EXPECT_EQ(p->continueReading, nullptr);
+    EXPECT_NE(v->page(1)->continueReading, nullptr);
     swipe(-W() / 2);
     advance(300);
     ASSERT_EQ(v->currentIndex(), 2);
