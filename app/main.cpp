@@ -5,6 +5,8 @@
 
 #if TAVRIN_HAVE_APP
 #include "core/Install.h"
+#include "platform/app/Runtime.h"
+#include "screens/article/Scene2.h"
 #endif
 
 #include <iostream>
@@ -12,6 +14,11 @@
 int main(int argc, char** argv) {
 #if TAVRIN_HAVE_APP
     tavrin::installApp();
+    // The screens are registered before the core's start-up opens the first one.
+    tav::setAppEntry([core = tav::appEntry()](tav::Runtime& rt) {
+        tavrin::Scene2::registerScreens(rt.screens());
+        if (core) core(rt);
+    });
 #endif
     std::vector<std::string> args(argv, argv + argc);
     return tav::app::runMain(args, std::cout, std::cerr);

@@ -34,6 +34,10 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
     else a->event(category, action);
 }
 
+void analyticsScreenView(const std::string& name) {
+    if (auto* a = tav::analytics::Analytics::current()) a->screenView(name);
+}
+
 void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
     if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));
 }

@@ -26,6 +26,8 @@ void analyticsError(const std::string& text, bool fatal);
 // An event, with an optional text label.
 void analyticsEvent(const std::string& category, const std::string& action,
                     const std::optional<std::string>& label = std::nullopt);
+// A screen view.
+void analyticsScreenView(const std::string& name);
 // An event whose label is a number.
 void analyticsEventNumber(const std::string& category, const std::string& action, double label);
 // A timing of `ms` milliseconds, with a numeric label.

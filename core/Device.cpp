@@ -145,6 +145,15 @@ std::string getDeviceType() {
     return "phone";
 }
 
+void showPermanentStatusBar(bool shown) {
+    if (auto band = g_band.lock(); band && !band->removed()) band->setVisible(shown);
+}
+
+bool permanentStatusBarShown() {
+    auto band = g_band.lock();
+    return band && !band->removed() && band->visible();
+}
+
 void setStatusBarColor(const std::string& mode) {
     auto* stage = tav::Stage::current();
     if (mode == "boot") {

@@ -15,6 +15,11 @@ double fontSizeAdjustForDevice(double size, bool allowLarger = false);
 namespace tavrinutils {
 std::string getDeviceType();
 void setStatusBarColor(const std::string& mode);
+// Shows or hides the status-bar band (permanentStatusBar); nothing before
+// the band exists. A screen that draws up to the top edge hides it while it
+// shows.
+void showPermanentStatusBar(bool shown);
+bool permanentStatusBarShown();
 void playSound(const std::string& fileName);
 bool isLandscapeOrientation();
 void updateOrientationTime();

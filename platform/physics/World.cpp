@@ -332,10 +332,11 @@ void World::frame(double frameTimeMs) {
         if (gone(a, b)) continue;
         Collision c{e.phase, a, b, e.sensor, e.point};
         auto listeners = im.listeners;
-        for (auto& [id, fn] : listeners) {
-            const int want = id;
+        for (auto& entry : listeners) {
+            const int want = entry.first;
             if (std::none_of(im.listeners.begin(), im.listeners.end(), [&](const auto& l) { return l.first == want; }))
                 continue;  // removed by an earlier callback
+            auto& fn = entry.second;
             loop.guard([&] { fn(c); });
             if (alive.expired()) return;
             if (gone(a, b)) break;

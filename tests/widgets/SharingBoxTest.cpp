@@ -8,7 +8,9 @@
 #include "core/Constants.h"
 #include "core/Database.h"
 #include "core/MessageBar.h"
+#include "core/DeviceFacts.h"
 #include "core/Settings.h"
+#include "tests/core/Recorded.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/db/Database.h"
