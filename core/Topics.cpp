@@ -1,5 +1,6 @@
 #include "core/Topics.h"
 
+#include "core/SceneNames.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -205,7 +206,7 @@ std::optional<TopicTaxonomy> readTopicsFromFile(const std::optional<std::string>
         if (auto text = files::read(Dir::Resources, *path)) decoded = parseReplyText(*text);
     if (!decoded) {
         if (auto* screens = tav::screens::ScreenManager::current())
-            screens->gotoScreen("scene1", "crossFade", G.SCENE_FADE_SPEED);
+            screens->gotoScreen(scenes::kScene1, "crossFade", G.SCENE_FADE_SPEED);
         return std::nullopt;
     }
     TopicTaxonomy out;
