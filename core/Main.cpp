@@ -11,6 +11,7 @@
 #include "core/Device.h"
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
+#include "core/JsonDownload.h"
 #include "core/Lifecycle.h"
 #include "core/Preferences.h"
 #include "core/Startup.h"
@@ -97,6 +98,9 @@ void requestLaunchSummary() {
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
     params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
+    // A short or non-list reply must not replace the stored summary that a
+    // failed load falls back to.
+    params.accept = acceptJson(JsonShape::List, kMinFeedReplyBytes);
     http->request(launchSummaryUrl(), "GET",
                   [](const tav::net::Completion& c) {
                       callHome(&HomeHooks::jsonForcePrependItemsToTab1, c);
