@@ -1,6 +1,6 @@
 #include "widgets/AppBarMenu.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -68,7 +68,7 @@ AppBarMenuPtr create(const std::string& style, const std::string& leftIcon, std:
     AppBarMenu& b = *bar;
     b.style_ = style;
     b.s_ = G.STATUS_BAR_OFFSET;
-    b.w_ = animate::screenWidth();
+    b.w_ = kit::screenWidth();
     b.height_ = h;
     const double S = b.s_, W = b.w_;
     const bool light = colour && *colour == "white";
@@ -320,12 +320,12 @@ void AppBarMenu::selectTab(std::optional<int> tab, std::optional<double> tapX, s
             ripple1_->setScale(0.5, 0.5);
             ripple2_->setAlpha(0);
             ripple2_->setScale(0.3, 0.3);
-            animate::to(ripple1_, {{Prop::Alpha, 0.25}}, 50);
-            animate::scaleTo(ripple1_, g1, 200);
-            animate::to(ripple2_, {{Prop::Alpha, 1}}, 35, 275);
-            animate::scaleTo(ripple2_, g2, 180, 295);
-            animate::to(ripple1_, {{Prop::Alpha, 0}}, iconTabs_ ? 50 : 0, 400);
-            animate::to(ripple2_, {{Prop::Alpha, 0}}, 0, 450);
+            kit::to(ripple1_, {{Prop::Alpha, 0.25}}, 50);
+            kit::scaleTo(ripple1_, g1, 200);
+            kit::to(ripple2_, {{Prop::Alpha, 1}}, 35, 275);
+            kit::scaleTo(ripple2_, g2, 180, 295);
+            kit::to(ripple1_, {{Prop::Alpha, 0}}, iconTabs_ ? 50 : 0, 400);
+            kit::to(ripple2_, {{Prop::Alpha, 0}}, 0, 450);
         }
     }
     const double centre = tabCentre(k);
@@ -335,11 +335,11 @@ void AppBarMenu::selectTab(std::optional<int> tab, std::optional<double> tapX, s
         if (m == "no animate") {
             underline_->setX(centre);
         } else if (m == "bar animate") {
-            animate::to(underline_, {{Prop::X, centre}}, finite(barTime) ? *barTime : 250);
+            kit::to(underline_, {{Prop::X, centre}}, finite(barTime) ? *barTime : 250);
         } else {
-            animate::to(underline_, {{Prop::X, centre}}, 250);
-            animate::to(underline_, {{Prop::XScale, 1.5}}, 122);
-            animate::to(underline_, {{Prop::XScale, 1}}, 222, 122);
+            kit::to(underline_, {{Prop::X, centre}}, 250);
+            kit::to(underline_, {{Prop::XScale, 1.5}}, 122);
+            kit::to(underline_, {{Prop::XScale, 1}}, 222, 122);
         }
     }
     lastX_ = centre;
@@ -471,12 +471,12 @@ void AppBarMenu::selectScrollingTab(std::optional<int> index, std::optional<doub
         sel->first->setScale(0.5, 0.5);
         sel->second->setAlpha(0);
         sel->second->setScale(0.3, 0.3);
-        animate::to(one, {{Prop::Alpha, 0.25}}, 50);
-        animate::scaleTo(one, g, grow1);
-        animate::to(two, {{Prop::Alpha, 1}}, 35, grow1 + 75);
-        animate::scaleTo(two, g, grow2, grow1 + 95);
-        animate::to(one, {{Prop::Alpha, 0}}, 0, fade);
-        animate::to(two, {{Prop::Alpha, 0}}, 0, fade + 50);
+        kit::to(one, {{Prop::Alpha, 0.25}}, 50);
+        kit::scaleTo(one, g, grow1);
+        kit::to(two, {{Prop::Alpha, 1}}, 35, grow1 + 75);
+        kit::scaleTo(two, g, grow2, grow1 + 95);
+        kit::to(one, {{Prop::Alpha, 0}}, 0, fade);
+        kit::to(two, {{Prop::Alpha, 0}}, 0, fade + 50);
     }
 
     if (sel->xOffset + P < 0) strip_->scrollToPosition(5 - sel->xOffset, std::nullopt, 250);
@@ -487,9 +487,9 @@ void AppBarMenu::selectScrollingTab(std::optional<int> index, std::optional<doub
     if ((m == "bar animate" || m == "bar only animate") && underline_ && !underline_->removed()) {
         if (auto* tw = tav::anim::Tweens::current()) tw->cancelNode(underline_.get());
         underline_->toFront();
-        animate::to(underline_, {{Prop::X, centre}}, barTime);
-        animate::to(underline_, {{Prop::Width, 1.25 * sel->xWidth}}, 100);
-        animate::to(underline_, {{Prop::Width, sel->xWidth + 22}}, 100, barTime);
+        kit::to(underline_, {{Prop::X, centre}}, barTime);
+        kit::to(underline_, {{Prop::Width, 1.25 * sel->xWidth}}, 100);
+        kit::to(underline_, {{Prop::Width, sel->xWidth + 22}}, 100, barTime);
     }
     lastX_ = centre;
 }
@@ -497,7 +497,7 @@ void AppBarMenu::selectScrollingTab(std::optional<int> index, std::optional<doub
 void AppBarMenu::moveTabsOncreen(std::optional<double>) {
     if (!strip_ || strip_->removed()) return;
     strip_->setAlpha(0);
-    animate::to(strip_, {{Prop::Alpha, 1}}, 200);
+    kit::to(strip_, {{Prop::Alpha, 1}}, 200);
 }
 
 void AppBarMenu::showChevron(bool left) {
@@ -556,7 +556,7 @@ void AppBarMenu::startAnimate(std::optional<double>, const ColourList& colour, c
     const auto light = colourFrom(lightColour);
     track_ = bottomRect(0, w_, light.value_or(tav::Color{kTrackR, kTrackG, kTrackB}));
     track_->setAlpha(0);
-    animate::to(track_, {{Prop::Alpha, 1}}, 250);
+    kit::to(track_, {{Prop::Alpha, 1}}, 250);
     colour_ = colourFrom(colour);
     running_ = true;
     pattern_ = 0;
@@ -572,7 +572,7 @@ void AppBarMenu::cycle() {
     if (pattern_ == 0) {
         for (int i = 0; i < 3; ++i) {
             auto seg = bottomRect(-160, 160, c);
-            animate::to(seg, {{Prop::X, w_}}, 1000, 500 * i, Easing::OutExpo);
+            kit::to(seg, {{Prop::X, w_}}, 1000, 500 * i, Easing::OutExpo);
             segs.push_back(seg);
         }
         removeAt = 1010;
@@ -585,17 +585,17 @@ void AppBarMenu::cycle() {
             static_cast<long long>(std::floor(0.3 * w_)), static_cast<long long>(std::floor(0.65 * w_))));
         const double m = std::max(25.0, 0.2 * w);
         if (pattern_ == 1) {
-            animate::to(seg, {{Prop::X, stop}}, 750, 0, Easing::InOutExpo);
-            animate::to(seg, {{Prop::Width, 2 * m}}, 200, 650);
-            animate::to(seg, {{Prop::Width, m}}, 200, 750);
-            animate::to(seg, {{Prop::X, w_ + w}}, 937.5, 1000, Easing::OutExpo);
+            kit::to(seg, {{Prop::X, stop}}, 750, 0, Easing::InOutExpo);
+            kit::to(seg, {{Prop::Width, 2 * m}}, 200, 650);
+            kit::to(seg, {{Prop::Width, m}}, 200, 750);
+            kit::to(seg, {{Prop::X, w_ + w}}, 937.5, 1000, Easing::OutExpo);
             removeAt = 1510;
             nextAt = 1520;
         } else {
-            animate::to(seg, {{Prop::X, stop}}, 800);
-            animate::to(seg, {{Prop::Width, 2 * m}}, 200, 400);
-            animate::to(seg, {{Prop::Width, m}}, 200, 800);
-            animate::to(seg, {{Prop::X, w_ + w}}, 1000, 800);
+            kit::to(seg, {{Prop::X, stop}}, 800);
+            kit::to(seg, {{Prop::Width, 2 * m}}, 200, 400);
+            kit::to(seg, {{Prop::Width, m}}, 200, 800);
+            kit::to(seg, {{Prop::X, w_ + w}}, 1000, 800);
             removeAt = 1360;
             nextAt = 1370;
         }
@@ -621,7 +621,7 @@ void AppBarMenu::stopAnimate(std::optional<double> time) {
     if (!track_ || track_->removed()) return;
     const double t = finite(time) ? std::max(0.0, *time) : 550;
     auto fading = track_;
-    animate::to(fading, {{Prop::Alpha, 0}}, t);
+    kit::to(fading, {{Prop::Alpha, 0}}, t);
     // The track this stop faded, not one a later start made meanwhile.
     timer(t + 10, [this, fading] {
         removeNode(fading);
@@ -641,7 +641,7 @@ double AppBarMenu::overscroll(double amount) {
         pullBox_->setAnchor(0.5, 0);
         for (const tav::NodePtr& n : {tav::NodePtr(pullTrack_), tav::NodePtr(pullBox_)}) {
             n->setAlpha(0);
-            animate::to(n, {{Prop::Alpha, 1}}, 250);
+            kit::to(n, {{Prop::Alpha, 1}}, 250);
         }
     }
     pullBox_->setWidth(width);
@@ -665,7 +665,7 @@ void AppBarMenu::endOverscroll(double time) {
         end();
         return;
     }
-    animate::to(box, {{Prop::XScale, 0.01}}, time);
+    kit::to(box, {{Prop::XScale, 0.01}}, time);
     timer(time, end);
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/PullDownMenu.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -87,8 +87,8 @@ PullDownMenuPtr create(std::optional<double> count, const std::optional<std::str
     m.panel_ = tav::RoundedRect::create(panelLayer, panelX, panelY, 10, 10, 1);
     m.panel_->setAnchor(1, 0);
     m.panel_->setFill(m.grey_, m.grey_, m.grey_);
-    animate::to(m.panel_, {{Prop::Width, Wd}}, 150);
-    animate::to(m.panel_, {{Prop::Height, Hp}}, 150, 75);
+    kit::to(m.panel_, {{Prop::Width, Wd}}, 150);
+    kit::to(m.panel_, {{Prop::Height, Hp}}, 150, 75);
 
     struct Line {
         double x, y, w, h, alpha;
@@ -105,7 +105,7 @@ PullDownMenuPtr create(std::optional<double> count, const std::optional<std::str
         auto r = tav::Rect::create(menu.get(), l.x, l.y, l.w, l.h);
         r->setFill(0, 0, 0);
         r->setAlpha(0);
-        animate::to(r, {{Prop::Alpha, l.alpha}}, 0, 250);
+        kit::to(r, {{Prop::Alpha, l.alpha}}, 0, 250);
         m.shadow_.push_back(r);
     }
     // Over the scrolling area, which still gets the drags: the catcher
@@ -134,7 +134,7 @@ std::optional<bool> PullDownMenu::addItem(const std::optional<std::string>& labe
     if (highlight && *highlight == "highlighted") row.text->setFill(G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b);
     else row.text->setFill(0, 0, 0);
     row.text->setAlpha(0);
-    animate::to(row.text, {{Prop::Alpha, 0.85}}, 20, 250 + 20 * k);
+    kit::to(row.text, {{Prop::Alpha, 0.85}}, 20, 250 + 20 * k);
     rows_.push_back(row);
 
     if (scrolling_ && k == visibleRows_) {
@@ -144,7 +144,7 @@ std::optional<bool> PullDownMenu::addItem(const std::optional<std::string>& labe
         if (hint_) {
             layer->insert(hint_);
             hint_->setAlpha(0);
-            animate::to(hint_, {{Prop::Alpha, 0.3}}, 450);
+            kit::to(hint_, {{Prop::Alpha, 0.3}}, 450);
         }
     }
     return std::nullopt;
@@ -175,14 +175,14 @@ void PullDownMenu::onScroll(const tav::ui::ScrollEvent& e) {
     // A drag, not a touch that may still become a tap, uncovers the row.
     if (e.phase == "moved" && !dragging_) {
         dragging_ = true;
-        animate::to(cover_, {{Prop::Alpha, 0}}, 260);
-        animate::to(hint_, {{Prop::Alpha, 0}}, 260);
+        kit::to(cover_, {{Prop::Alpha, 0}}, 260);
+        kit::to(hint_, {{Prop::Alpha, 0}}, 260);
     } else if (e.phase == "ended" || e.phase == "cancelled") {
         dragging_ = false;
     }
     if (e.limitReached == "down") {
-        animate::to(cover_, {{Prop::Alpha, 1}}, 125);
-        animate::to(hint_, {{Prop::Alpha, 0.3}}, 125);
+        kit::to(cover_, {{Prop::Alpha, 1}}, 125);
+        kit::to(hint_, {{Prop::Alpha, 0.3}}, 125);
     }
 }
 

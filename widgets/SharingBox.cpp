@@ -1,6 +1,6 @@
 #include "widgets/SharingBox.h"
 
-#include "widgets/Animate.h"
+#include "widgets/WidgetKit.h"
 
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -457,8 +457,8 @@ bool SharingPanel::show(std::optional<double> time) {
     shown_ = true;
     const double t = time && std::isfinite(*time) ? std::max(0.0, *time) : kDefaultTime;
     sheet_->toFront();
-    animate::to(sheet_, {{Prop::Y, shownTop()}}, t, 0, Easing::InOutQuad);
-    animate::to(dimmer_, {{Prop::Alpha, 0.25}}, t);
+    kit::to(sheet_, {{Prop::Y, shownTop()}}, t, 0, Easing::InOutQuad);
+    kit::to(dimmer_, {{Prop::Alpha, 0.25}}, t);
     return true;
 }
 
@@ -467,9 +467,9 @@ void SharingPanel::hide(std::optional<double> time) {
     shown_ = true;  // never shown again
     hidden_ = true;
     const double t = time && std::isfinite(*time) ? std::max(0.0, *time) : kDefaultTime;
-    animate::to(sheet_, {{Prop::Y, h_}}, t, 0, Easing::InOutQuad);
+    kit::to(sheet_, {{Prop::Y, h_}}, t, 0, Easing::InOutQuad);
     if (!dimmer_ || dimmer_->removed()) return;
-    animate::to(dimmer_, {{Prop::Alpha, 0}}, t);
+    kit::to(dimmer_, {{Prop::Alpha, 0}}, t);
     auto* loop = tav::Loop::current();
     if (!loop) return;
     std::weak_ptr<tav::Rect> dim = dimmer_;
