@@ -5,6 +5,7 @@
 // switches set it; screens read and write it directly. State private to a
 // module lives in that module; resetAppState() (core/AppState.h) resets both.
 
+#include "core/Colour.h"
 #include "core/Stack.h"
 
 #include <nlohmann/json.hpp>
@@ -25,11 +26,6 @@ class Image;
 namespace tavrin {
 
 class BootAnimation;
-
-struct RGB {
-    double r = 0, g = 0, b = 0;
-    bool operator==(const RGB&) const = default;
-};
 
 struct Globals {
     // --- release and diagnostics
