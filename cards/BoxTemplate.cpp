@@ -49,6 +49,11 @@ void BoxTemplate::set(bt::Number key, double value) {
     else fields_.erase(key.name);
 }
 
+void BoxTemplate::set(bt::Text key, const char* value) {
+    if (value) fields_[key.name] = std::string(value);
+    else fields_.erase(key.name);
+}
+
 void BoxTemplate::set(bt::List key, Json list) {
     if (list.is_array()) fields_[key.name] = std::move(list);
     else fields_.erase(key.name);

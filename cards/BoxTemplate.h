@@ -355,7 +355,7 @@ public:
     void set(bt::Number key, double value);
     void set(bt::Flag key, bool value) { fields_[key.name] = value; }
     void set(bt::Text key, std::string value) { fields_[key.name] = std::move(value); }
-    void set(bt::Text key, const char* value) { fields_[key.name] = std::string(value); }
+    void set(bt::Text key, const char* value);  // nullptr makes it absent
     void set(bt::List key, Json list);  // anything but an array makes it absent
     // Makes the field absent.
     template <class Key> void clear(Key key) { fields_.erase(key.name); }

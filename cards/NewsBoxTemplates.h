@@ -8,7 +8,7 @@
 //    A class outside the catalogue gives the base defaults alone; noImage
 //    changes only the "big" grid item and the "halfcard" card.
 //  - Sizes come from the stage's content width W and height H at the call,
-//    fonts sizes through fontSizeAdjustForDevice once, and the device,
+//    font sizes through fontSizeAdjustForDevice once, and the device,
 //    orientation and theme globals of that moment: a record made before a
 //    rotation or a theme change keeps the old values.
 //  - getDeviceTemplate(layout, tab) turns a tab's layout setting into class,

@@ -45,6 +45,9 @@ TEST(BoxTemplate, NonFiniteNumbersAndNonListsAreNotStored) {
     EXPECT_FALSE(t.has(bt::rowHeight));
     t.set(bt::cropH, std::numeric_limits<double>::infinity());
     EXPECT_FALSE(t.has(bt::cropH));
+    t.set(bt::title, "A");
+    t.set(bt::title, static_cast<const char*>(nullptr));
+    EXPECT_FALSE(t.has(bt::title));
     t.set(bt::radioButtonText, Json{"a", "b"});
     EXPECT_EQ(t.get(bt::radioButtonText)->size(), 2u);
     t.set(bt::radioButtonText, Json("a"));

@@ -4,6 +4,8 @@
 
 #include "core/Globals.h"
 
+#include "platform/device/Profile.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -305,6 +307,49 @@ TEST_F(CardsFixture, AndroidByInchesAndAnUnknownDensityIsAPhone) {
             d.density = s.dpi;
         });
         EXPECT_EQ(newsbox::cardDeviceClass(), s.cls) << s.pw << "x" << s.ph << "@" << s.dpi;
+    }
+}
+
+} // namespace
+} // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// Every layout on every profile, upright and turned: a drawable record whose
+// text stays on the screen, and cards that tile the width exactly.
+TEST_F(CardsFixture, EveryLayoutOnEveryProfileFitsTheScreen) {
+    for (const std::string& profile : tav::device::profileIds()) {
+        for (const char* orientation : {"portrait", "landscapeLeft"}) {
+            boot(profile);
+            if (std::string(orientation) != "portrait") rotate(orientation);
+            const double W = this->W();
+            for (const char* layout : {"smart", "smart compact", "magazine", "grid", "textonly", "small card"}) {
+                SCOPED_TRACE(profile + " " + orientation + " " + layout);
+                const auto d = newsbox::getDeviceTemplate(layout, 2);
+                for (bool noImage : {false, true}) {
+                    auto t = getTemplates(d.cls, d.subclass, noImage);
+                    EXPECT_EQ(t->get(bt::class_), d.cls);
+                    EXPECT_EQ(t->get(bt::subclass), d.subclass);
+                    const double row = t->number(bt::rowHeight, 0);
+                    EXPECT_GT(row, 0);
+                    EXPECT_GT(t->number(bt::textFontSize, 0), 0);
+                    EXPECT_GT(t->number(bt::timeFontSize, 0), 0);
+                    if (t->is(bt::useCard)) {
+                        const double n = d.perLine, card = *t->get(bt::cardWidth);
+                        EXPECT_NEAR(n * card + (n + 1) * 10, W, 1e-9);
+                        EXPECT_LE(*t->get(bt::textMaxWidth), card - 2 * *t->get(bt::innerCardXMargin));
+                        EXPECT_NEAR(*t->get(bt::cardHeight), row - 10, 1e-9);
+                        if (!noImage) {
+                            EXPECT_LE(*t->get(bt::imageY) + *t->get(bt::cropH), row);
+                        }
+                    } else {
+                        EXPECT_LE(*t->get(bt::textX) + *t->get(bt::textMaxWidth), W);
+                        EXPECT_GT(*t->get(bt::textMaxWidth), 0);
+                    }
+                }
+            }
+        }
     }
 }
 
