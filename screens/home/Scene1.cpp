@@ -69,9 +69,10 @@ void Scene1::create(const tav::screens::Params& params) {
     if (params.has("summaryRequestedTime")) tab_[0].startMs = params.getNumber("summaryRequestedTime");
     network_ = networkstatus::initialize(viewPtr());
     std::weak_ptr<const tav::Bindable> alive = token_;
-    tabs_ = home::HomeTabs::create(viewPtr(), [this, alive](const std::string& action, double value) {
+    tabs_ = home::HomeTabs::create(viewPtr(), [this, alive](const std::string& action, const Json& value) {
         if (!alive.expired()) homeTabViewListener(action, value);
     });
+    if (!tabs_) return;
     tabs_->setPlaceholders();
     for (int t = 1; t <= home::kNumTabs; ++t) tabs_->configure(t, true, t != 1);
     tabs_->setLabel(1, "Home", true, true, true);
@@ -208,7 +209,7 @@ void Scene1::didShow(const tav::screens::Params&) {
     if (tabs_) {
         tabs_->resumeQueue();
         std::weak_ptr<const tav::Bindable> alive = token_;
-        tabs_->setCallbacks([this, alive](const std::string& action, double value) {
+        tabs_->setCallbacks([this, alive](const std::string& action, const Json& value) {
             if (!alive.expired()) homeTabViewListener(action, value);
         });
         tabs_->stopAnimate();
@@ -239,7 +240,10 @@ void Scene1::destroy() {
 // --- drawing --------------------------------------------------------------------
 
 BoxTemplateList Scene1::buildCardList(int tab, const Json& list) const {
-    const auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
+    auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
+    // Home's "smart" rows come with its sections and reading budget; until
+    // those are drawn, its stories are plain grid rows.
+    if (dt.cls == "smart") dt = {"grid", "grid", 1};
     BoxTemplateList out;
     auto add = [&](const Json& story) {
         if (!story.is_object() || !numberField(story, "nbArticles")) return;
@@ -274,11 +278,11 @@ BoxTemplateList Scene1::buildCardList(int tab, const Json& list) const {
     return out;
 }
 
-void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine) {
+void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow) {
     if (!tabs_) return;
     tabs_->populateData(tab, templates, perLine);
     tabs_->setPlaceholderColor(tab, grey);
-    tabs_->insertRows(tab, templates, true, perLine);
+    tabs_->insertRows(tab, templates, true, photosNow, grey, perLine);
 }
 
 void Scene1::switchTabController(int tab, const Json& list, const std::string& mode, bool, const std::string& reason) {
@@ -290,8 +294,8 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
     if (mode == "append") {
         tabs_->populateData(tab, buildCardList(tab, st->list), dt.perLine);
         const double position = tabs_->getTablePosition();
-        tabs_->insertRows(tab, buildCardList(tab, list), false, dt.perLine);
-        if (isActive(tab)) tabs_->setTablePosition(position - 40);
+        tabs_->insertRows(tab, buildCardList(tab, list), false, false, grey, dt.perLine);
+        if (isActive(tab)) tabs_->setTablePosition(position - 40, 500);
         return;
     }
     auto templates = buildCardList(tab, list);
@@ -304,9 +308,9 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
     drawNow(tab, templates, grey, dt.perLine);
 }
 
-void Scene1::homeTabViewListener(const std::string& action, double value) {
-    if (action != "switch tabs") return;
-    const int tab = static_cast<int>(value);
+void Scene1::homeTabViewListener(const std::string& action, const Json& value) {
+    if (action != "switch tabs" || !value.is_number()) return;
+    const int tab = value.get<int>();
     TabState* st = state(tab);
     if (!st) return;
     if (st->held) {
@@ -343,7 +347,7 @@ void Scene1::relayout() {
         const double grey = newsbox::getBackgroundColor(dt.cls);
         auto templates = buildCardList(t, st->list);
         if (t == active) {
-            drawNow(t, templates, grey, dt.perLine);
+            drawNow(t, templates, grey, dt.perLine, false);
             st->held.reset();
             st->heldMark = false;
         } else {
