@@ -1,6 +1,9 @@
 #include "tests/cards/TabViewFixture.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/device/Device.h"
+
+#include "core/AppState.h"
 
 namespace tavrin::test {
 namespace {
@@ -272,15 +275,14 @@ TEST(ImageAddress, ChangeImageWidthOnAPhone) {
         {"http://h/p.png?width=100", 500, false, "http://h/p.png?width=100&quality=50"},
         {"http://h/p.png", 500, true, "http://h/p.png"},
     };
-    resetGlobals();
+    resetAppState();
     G.DEVICE_IS_TABLET = false;
-    hooks().deviceInfo = [] {
-        DeviceInfo d;
-        d.pixelWidth = 640, d.pixelHeight = 1136;
-        return d;
-    };
+    // A phone of 640 x 1136 pixels.
+    tav::device::Device phone(*tav::device::profile("iphone5"));
+    auto* before = tav::device::Device::current();
+    tav::device::Device::setCurrent(&phone);
     for (const auto& c : cases) EXPECT_EQ(tabview::changeImageWidthURL(c.url, c.width, "no crop", c.low), c.expected);
-    hooks() = PlatformHooks{};
+    tav::device::Device::setCurrent(before);
 }
 
 TEST(ImageAddress, EncodesOnlyWhatAnAddressMayNotHold) {
