@@ -7,6 +7,7 @@
 #include "core/Install.h"
 #include "platform/app/Runtime.h"
 #include "screens/article/Scene2.h"
+#include "screens/home/Scene1.h"
 #endif
 
 #include <iostream>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     tavrin::installApp();
     // The screens are registered before the core's start-up opens the first one.
     tav::setAppEntry([core = tav::appEntry()](tav::Runtime& rt) {
+        tavrin::Scene1::registerWith(rt.screens());
         tavrin::Scene2::registerScreens(rt.screens());
         if (core) core(rt);
     });

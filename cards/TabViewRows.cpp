@@ -9,6 +9,7 @@
 #include "core/AppServices.h"
 #include "core/DeviceFacts.h"
 #include "core/Device.h"
+#include "core/DeviceFacts.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "widgets/WidgetKit.h"
