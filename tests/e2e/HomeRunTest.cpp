@@ -39,8 +39,12 @@ std::vector<std::string> titles(const Json& reply) {
     return out;
 }
 
+// A headline may be wrapped over several text lines: look for it in the
+// drawn texts joined by blanks.
 bool shows(const std::vector<std::string>& drawn, const std::string& title) {
-    return std::find(drawn.begin(), drawn.end(), title) != drawn.end();
+    std::string all;
+    for (const auto& t : drawn) all += t + " ";
+    return all.find(title) != std::string::npos;
 }
 
 struct HomeRunCase {
