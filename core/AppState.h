@@ -4,6 +4,10 @@
 // screen's hooks, the start-up services, the display state and the settings
 // overrides. Tests call only resetAppState.
 //
+// The layers above the core keep no state that outlives their nodes (the
+// sharing panel's "current panel" is a weak pointer), so there is nothing
+// above the core to reset.
+//
 // The reset*State functions below each belong to one module (defined in its
 // .cpp) and are called only by resetAppState.
 

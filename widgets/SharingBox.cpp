@@ -14,7 +14,6 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 
-#include "platform/analytics/Analytics.h"
 #include "platform/display/Stage.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/loop/Loop.h"
@@ -35,6 +34,9 @@ namespace {
 constexpr double kDefaultTime = 350;
 constexpr double kChoiceDelay = 375;
 
+// Needs no reset between tests (resetAppState, in the core, cannot reach a
+// widget anyway): the pointer is weak, so it lets go when its panel is
+// removed, at the latest with the stage, and the next panel replaces it.
 struct State {
     std::weak_ptr<SharingPanel> current;
 };
@@ -57,15 +59,10 @@ std::optional<std::string> text(const Json& record, const char* key) {
     return it->get<std::string>();
 }
 
-// The analytics client's social-interaction hit: network, target, action.
-void socialHit(const std::string& network, const std::string& target, const std::string& action) {
-    if (auto* a = tav::analytics::Analytics::current()) a->social(network, target, action);
-}
-
 // The activity, the social hit (where the channel has one) and the event.
 void logShare(const Json& record, const std::optional<std::string>& hitName, const std::string& eventAction) {
     timelineLogEvent(std::string("share"), text(record, "id"), record);
-    if (hitName) socialHit(*hitName, text(record, "url").value_or(""), "share");
+    if (hitName) analyticsSocial(*hitName, text(record, "url").value_or(""), "share");
     analyticsEvent("Social", eventAction, text(record, "site"));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/CurlTransport.h"
 
+#include "platform/text/Ascii.h"
+
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -27,20 +29,8 @@ void globalInit() {
 }
 
 bool hasHeader(const Headers& headers, const char* name) {
-    const std::string want = name;
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) {
-        return h.first.size() == want.size() &&
-               std::equal(h.first.begin(), h.first.end(), want.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    });
-}
-
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return s.substr(i);
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& h) { return text::equalsIgnoreCaseAscii(h.first, name); });
 }
 
 // Header lines of one transfer, all replies together (this curl has no
@@ -167,7 +157,8 @@ static size_t onHeader(char* data, size_t size, size_t count, void* user) {
         if (line.rfind("HTTP/", 0) == 0) {
             job->result.responseHeaders.clear();   // a new reply (after a redirect or 100)
         } else if (auto colon = line.find(':'); colon != std::string::npos) {
-            job->result.responseHeaders.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+            job->result.responseHeaders.emplace_back(text::trimAscii(std::string_view(line).substr(0, colon)),
+                                                     text::trimAscii(std::string_view(line).substr(colon + 1)));
         }
         return n;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "platform/net/FakeTransport.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/text/Ascii.h"
 
 #include <unistd.h>
 
@@ -12,12 +13,6 @@
 namespace tav::net {
 
 namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Writes a body file the way the real transport does; the reason on failure.
 std::string writeBodyFile(const std::string& path, const std::string& bytes) {
@@ -60,7 +55,7 @@ FakeReply FakeReply::after(double ms) const {
 
 std::optional<std::string> FakeRequest::header(const std::string& name) const {
     for (const auto& [n, v] : headers)
-        if (sameName(n, name)) return v;
+        if (text::equalsIgnoreCaseAscii(n, name)) return v;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include "platform/text/Ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -19,12 +21,7 @@ Http* g_current = nullptr;
 
 constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
-bool isContentType(const std::string& name) {
-    static const std::string want = "content-type";
-    return name.size() == want.size() && std::equal(name.begin(), name.end(), want.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
+bool isContentType(const std::string& name) { return text::equalsIgnoreCaseAscii(name, "content-type"); }
 
 std::optional<std::string> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -224,9 +221,7 @@ RequestId Http::request(const std::string& url, const std::string& method, Liste
     TransportRequest req;
     req.id = id;
     req.url = url;
-    req.method = method;
-    std::transform(req.method.begin(), req.method.end(), req.method.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    req.method = text::upperAscii(method);
     if (req.method.empty()) req.method = "GET";
     req.headers = std::move(params.headers);
     if (params.form) {

@@ -1,5 +1,7 @@
 #include "platform/render/PangoTextMetrics.h"
 
+#include "platform/text/Ascii.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -12,11 +14,9 @@ namespace tav {
 namespace {
 
 bool startsWith(const std::string& s, const char* p, std::size_t& rest) {
-    std::string pre(p);
-    if (s.size() < pre.size()) return false;
-    for (std::size_t i = 0; i < pre.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(pre[i])))
-            return false;
+    const std::string_view pre(p);
+    if (s.size() < pre.size() || !text::equalsIgnoreCaseAscii(std::string_view(s).substr(0, pre.size()), pre))
+        return false;
     rest = pre.size();
     return true;
 }

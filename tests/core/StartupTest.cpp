@@ -545,35 +545,38 @@ TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {
 namespace tavrin::test {
 namespace {
 
-TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
-    resetAppState();
-    {
-        tav::RuntimeOptions o;
-        o.device = "android-phone";
+// The installed entry on a runtime of the one base fixture, with the
+// repository's resources and a backend given on the command line.
+class InstallTest : public tav::testing::RuntimeFixture {
+protected:
+    InstallTest() : RuntimeFixture(options()) {}
+    static tav::RuntimeOptions options() {
+        auto o = tav::testing::testOptions("android-phone");
         o.backend = "http://backend.test:8080/";
-        o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
-        o.pangoText = false;
-        tav::Runtime rt(o);
-        rt.start(appEntry);
-        rt.step(200);
-        EXPECT_EQ(G.BACKEND_REQUEST_STRING, "http://backend.test:8080");
-        EXPECT_EQ(G.DEVICE_TYPE, "android") << "device facts come from the runtime's profile";
-        EXPECT_EQ(G.bootStage, "main end");
-        EXPECT_EQ(rt.screens().missingRequests(), std::vector<std::string>{"scene19-embark"});
-        EXPECT_EQ(rt.native().statusBar().style(), "translucent");
-        EXPECT_TRUE(rt.analytics().initialised());
-        EXPECT_TRUE(rt.files().exists(tav::fs::Dir::Documents, "data.db"));
-        // Errors reach the runtime's analytics; uncaught ones the crash reporter.
-        rt.loop().guard([] { throw std::runtime_error("attempt to index global 'x' (a nil value)"); });
-        auto errors = rt.analytics().log().calls("error");
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.back()["description"], "nonexistent object error");
-        ASSERT_NE(rt.fakeTransport(), nullptr);
-        EXPECT_EQ(rt.fakeTransport()->matching("http://backend.test:8080/crash").size(), 1u);
-        G.loadScreenAnimation.reset();
-        closeSQL();
+        return o;
     }
-    resetAppState();
+    void SetUp() override { resetAppState(); }
+    void TearDown() override { resetAppState(); }
+};
+
+TEST_F(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
+    rt->start(appEntry);
+    rt->step(200);
+    EXPECT_EQ(G.BACKEND_REQUEST_STRING, "http://backend.test:8080");
+    EXPECT_EQ(G.DEVICE_TYPE, "android") << "device facts come from the runtime's profile";
+    EXPECT_EQ(G.bootStage, "main end");
+    EXPECT_EQ(screens->missingRequests(), std::vector<std::string>{"scene19-embark"});
+    EXPECT_EQ(native.statusBar().style(), "translucent");
+    EXPECT_TRUE(analytics.initialised());
+    EXPECT_TRUE(files.exists(tav::fs::Dir::Documents, "data.db"));
+    // Errors reach the runtime's analytics; uncaught ones the crash reporter.
+    loop.guard([] { throw std::runtime_error("attempt to index global 'x' (a nil value)"); });
+    auto errors = analytics.log().calls("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back()["description"], "nonexistent object error");
+    ASSERT_NE(transport, nullptr);
+    EXPECT_EQ(transport->matching("http://backend.test:8080/crash").size(), 1u);
+    G.loadScreenAnimation.reset();
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(CoreServicesRun, ReverseGeocodingNamesThePlaceOfAFix) {
     homeHooks()._locationErrorCallback = [&](const std::optional<std::string>& m, const std::optional<std::string>&) {
         problems.push_back(m.value_or(""));
     };
-    runtime->location().setFix(51.5074, -0.1278);
+    location.setFix(51.5074, -0.1278);
     userLocationHandler({}, "start location service");
     ASSERT_TRUE(waitFor([&] { return renders > 0 || !problems.empty(); }, 10));
     EXPECT_EQ(renders, 1);
@@ -139,13 +139,13 @@ TEST_F(CoreServicesRun, AMetricAndTheHelpDeskPageAreServed) {
     topicsMasterController("add", 0, std::string("space"));
     ASSERT_TRUE(answered("/subjects/add", 1));
     tavrinutils::reportProblem(std::string("scene9-settings"), std::nullopt);
-    auto opened = runtime->native().urls().log().calls("openURL");
+    auto opened = native.urls().log().calls("openURL");
     ASSERT_EQ(opened.size(), 1u);
     const std::string url = opened[0]["url"];
     ASSERT_EQ(url.rfind(root + "/zendesk/app_report?", 0), 0u) << url;
     bool finished = false;
     tav::net::Completion page;
-    runtime->http().request(url, "GET", [&](const tav::net::Completion& c) {
+    http->request(url, "GET", [&](const tav::net::Completion& c) {
         finished = true;
         page = c;
     });

@@ -1,6 +1,11 @@
 #pragma once
 // Helpers shared by the end-to-end tests: the sample backend as a child
-// process, shell commands, files and PNG sizes.
+// process, shell commands, files and PNG sizes, and HeadlessAppRun, the
+// fixture of tavrin-news run headless against a backend of its own.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #ifndef SAMPLE_BACKEND_BIN
 #define SAMPLE_BACKEND_BIN ""
@@ -111,5 +117,60 @@ inline std::pair<int, int> pngSize(const std::filesystem::path& path) {
     auto be = [&](int o) { return h[o] << 24 | h[o + 1] << 16 | h[o + 2] << 8 | h[o + 3]; };
     return {be(16), be(20)};
 }
+
+// tavrin-news run headless on the virtual clock on an iPhone 5 against a
+// sample backend of its own, which logs every request into the test's
+// directory (removed after a test that passed). Data directories are
+// sub-directories of it, by name.
+class HeadlessAppRun : public ::testing::Test {
+protected:
+    explicit HeadlessAppRun(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override {
+        if (std::string(SAMPLE_BACKEND_BIN).empty() || !std::filesystem::exists(SAMPLE_BACKEND_BIN))
+            GTEST_SKIP() << "sample backend not built";
+        dir = std::filesystem::temp_directory_path() /
+              (prefix_ + "-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string error;
+        ASSERT_TRUE(backend.start(error, (dir / "backend.jsonl").string())) << error;
+    }
+    void TearDown() override {
+        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
+    }
+
+    // Runs the app on the data directory `data` with `script`; the
+    // sanitizers' known system-library leaks are ignored.
+    ShellRun runApp(const std::string& data, const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
+                     "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
+                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device iphone5 --backend " +
+                     backend.root() + " --data-dir " + (dir / data).string() + " --script " +
+                     (dir / "script.txt").string());
+    }
+    // A stored preference of the run on `data`, as its file holds it.
+    std::string pref(const std::string& data, const std::string& key) const {
+        return slurp(dir / data / "documents" / (key + ".pref"));
+    }
+    // The backend's request log, by path.
+    std::vector<nlohmann::json> requests(const std::string& path) const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir / "backend.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("path", "") == path) out.push_back(j);
+        }
+        return out;
+    }
+
+    BackendProcess backend;
+    std::filesystem::path dir;
+
+private:
+    std::string prefix_;
+};
 
 } // namespace tavrin::e2e

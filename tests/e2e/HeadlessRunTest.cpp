@@ -22,21 +22,10 @@ namespace sfs = std::filesystem;
 using Json = nlohmann::json;
 using namespace tavrin::e2e;
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public HeadlessAppRun {
 protected:
-    void SetUp() override {
-        if (std::string(SAMPLE_BACKEND_BIN).empty() || !sfs::exists(SAMPLE_BACKEND_BIN))
-            GTEST_SKIP() << "sample backend not built";
-        dir = sfs::temp_directory_path() / ("tavrin-headless-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir);
-        sfs::create_directories(dir);
-        std::string error;
-        ASSERT_TRUE(backend.start(error, (dir / "backend.jsonl").string())) << error;
-    }
-    void TearDown() override {
-        if (!HasFailure()) sfs::remove_all(dir);
-    }
+    HeadlessRun() : HeadlessAppRun("tavrin-headless-e2e") {}
+
     // A switch of the backend (its /__admin routes); true on a 200.
     bool admin(const std::string& pathAndQuery) {
         CURL* c = curl_easy_init();
@@ -53,29 +42,6 @@ protected:
         curl_easy_cleanup(c);
         return ok;
     }
-    ShellRun runApp(const std::string& data, const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
-                     "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
-                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device iphone5 --backend " +
-                     backend.root() + " --data-dir " + (dir / data).string() + " --script " +
-                     (dir / "script.txt").string());
-    }
-    std::string pref(const std::string& data, const std::string& key) const {
-        return slurp(dir / data / "documents" / (key + ".pref"));
-    }
-    std::vector<Json> requests(const std::string& path) const {
-        std::vector<Json> out;
-        std::ifstream in(dir / "backend.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            auto j = Json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("path", "") == path) out.push_back(j);
-        }
-        return out;
-    }
-
-    BackendProcess backend;
-    sfs::path dir;
 };
 
 TEST_F(HeadlessRun, ScriptThatWaitsPastTheVersionPolicySeesItsSlowReplyHandled) {

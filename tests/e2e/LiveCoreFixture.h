@@ -1,6 +1,6 @@
 #pragma once
-// LiveCoreFixture: the app core in-process on the wall clock, over real HTTP
-// to the sample backend run as a child process (its request log in a
+// LiveCoreFixture: the app core in-process on a live runtime of the one base
+// fixture (the wall clock, libcurl), over real HTTP to the sample backend run as a child process (its request log in a
 // temporary file), on an Android phone profile with the repository's
 // resources. The core is started as far as the start-up sequence's settings,
 // device and database steps; a test then calls the core's own operations and
@@ -18,18 +18,14 @@
 #include "core/Records.h"
 #include "core/Settings.h"
 
-#include "platform/analytics/Analytics.h"
-#include "platform/app/Runtime.h"
-#include "platform/net/Http.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,8 +35,10 @@
 
 namespace tavrin::e2e {
 
-class LiveCoreFixture : public ::testing::Test {
+class LiveCoreFixture : public tav::testing::RuntimeFixture {
 protected:
+    LiveCoreFixture() : RuntimeFixture(tav::testing::liveOptions("android-phone")) {}
+
     void SetUp() override {
         if (std::string(SAMPLE_BACKEND_BIN).empty() || !std::filesystem::exists(SAMPLE_BACKEND_BIN))
             GTEST_SKIP() << "sample backend not built";
@@ -51,16 +49,6 @@ protected:
         std::string error;
         ASSERT_TRUE(backend.start(error, logPath)) << error;
         root = backend.root();
-
-        tav::RuntimeOptions o;
-        o.device = "android-phone";
-        o.virtualTime = false;
-        o.realNetwork = true;
-        o.headless = true;
-        o.pangoText = false;
-        o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
-        o.backend = root;
-        runtime = std::make_unique<tav::Runtime>(o);
 
         resetAppState();
         settings::setOverride(settings::kBackendRoot, root);
@@ -73,24 +61,14 @@ protected:
     }
     void TearDown() override {
         resetAppState();  // closes the database, drops the hooks and settings
-        runtime.reset();
         if (!logPath.empty()) std::filesystem::remove(logPath);
     }
 
-    // Runs the loop until `done` holds or `seconds` of wall time passed.
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runtime->step(20);
-        }
-        return true;
-    }
     // A GET of the backend, answered in memory.
     std::optional<Json> getJson(const std::string& path) {
         std::optional<Json> out;
         bool finished = false;
-        runtime->http().request(root + path, "GET", [&](const tav::net::Completion& c) {
+        http->request(root + path, "GET", [&](const tav::net::Completion& c) {
             finished = true;
             if (!c.isError && c.status == 200) out = parseReplyText(c.response);
         });
@@ -100,7 +78,7 @@ protected:
     // The analytics errors the app sent.
     std::vector<std::string> analyticsErrors() const {
         std::vector<std::string> out;
-        for (const auto& e : runtime->analytics().log().calls("error")) out.push_back(e.value("description", ""));
+        for (const auto& e : analytics.log().calls("error")) out.push_back(e.value("description", ""));
         return out;
     }
     // The backend's log lines (method, path, query, form, status) of `path`.
@@ -116,7 +94,6 @@ protected:
 
     BackendProcess backend;
     std::string root, logPath;
-    std::unique_ptr<tav::Runtime> runtime;
 
 private:
     static std::string testName() {

@@ -43,53 +43,26 @@ bool hasNodeNamed(const Json& node, const std::string& name) {
     return false;
 }
 
-class StartupRun : public ::testing::Test {
+// Every run here is on the data directory "data".
+class StartupRun : public HeadlessAppRun {
 protected:
+    StartupRun() : HeadlessAppRun("tavrin-startup-e2e") {}
+
     void SetUp() override {
-        if (std::string(SAMPLE_BACKEND_BIN).empty() || !sfs::exists(SAMPLE_BACKEND_BIN))
-            GTEST_SKIP() << "sample backend not built";
-        dir = sfs::temp_directory_path() / ("tavrin-startup-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir);
-        sfs::create_directories(dir / "data" / "documents");
-        std::string error;
-        ASSERT_TRUE(backend.start(error, (dir / "backend.jsonl").string())) << error;
+        HeadlessAppRun::SetUp();
+        if (!dir.empty()) sfs::create_directories(dir / "data" / "documents");
     }
-    void TearDown() override {
-        if (!HasFailure()) sfs::remove_all(dir);
-    }
-    ShellRun runApp(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
-                     "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
-                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device iphone5 --backend " +
-                     backend.root() + " --data-dir " + (dir / "data").string() + " --script " +
-                     (dir / "script.txt").string());
-    }
-    std::string pref(const std::string& key) const { return slurp(dir / "data" / "documents" / (key + ".pref")); }
+    ShellRun runApp(const std::string& script) { return HeadlessAppRun::runApp("data", script); }
+    std::string pref(const std::string& key) const { return HeadlessAppRun::pref("data", key); }
     void storePref(const std::string& key, const std::string& value) {
         std::ofstream(dir / "data" / "documents" / (key + ".pref")) << value << "\n";
     }
     Json dump(const std::string& name) const { return Json::parse(slurp(dir / name), nullptr, false); }
-    // The backend's request log, by path.
-    std::vector<Json> requests(const std::string& path) const {
-        std::vector<Json> out;
-        std::ifstream in(dir / "backend.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            auto j = Json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("path", "") == path) out.push_back(j);
-        }
-        return out;
-    }
     std::string p(const std::string& name) const { return (dir / name).string(); }
-
-    BackendProcess backend;
-    sfs::path dir;
 };
 
 TEST_F(StartupRun, FreshInstallShowsTheSplashAndAsksForOnboarding) {
-    // Screenshots and dumps take real time, so the requests armed on the
-    // virtual clock reach the backend before the run ends.
+    // Dumps and screenshots along the way, and a few at the end.
     auto r = runApp("wait 100\ndump " + p("d2.json") + "\nscreenshot " + p("splash.png") + "\nwait 4900\ndump " +
                     p("d5.json") + "\nscreenshot " + p("after.png") + "\nwait 5100\nscreenshot " + p("late.png") +
                     "\ndump " + p("d10.json") + "\nscreenshot " + p("late.png") + "\nscreenshot " + p("late.png") +

@@ -86,7 +86,7 @@ TEST_F(GuestToAccount, FiveArticlesMakeADeviceAccountThatEndsLoggedIn) {
     // A pending account's tenth article asks for recommendations at once.
     for (int i = 0; i < 5; ++i) accountCreationMasterController("increment articles read");
     ASSERT_TRUE(waitFor([] { return G.USER_LOGGED_IN == "user logged in"; }, 15));
-    auto* alert = runtime->native().alerts().current();
+    auto* alert = native.alerts().current();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "Congratulations!");
     EXPECT_EQ(getPreference("user_logged_in"), "user logged in");

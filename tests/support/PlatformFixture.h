@@ -1,35 +1,21 @@
 #pragma once
-// StageFixture: a virtual clock, a loop and a 320 x 480 stage, installed as
-// the current ones for the length of a test. PlatformFixture adds tweens and
-// the input dispatcher; use it only in test programs whose module links
-// platform_anim and platform_input (the header alone costs nothing).
+// StageFixture: the engine's own tests on the one base fixture, on the
+// 320 x 480 desktop profile (pixel scale 1): the runtime's virtual clock,
+// loop, stage, tweens, input dispatcher and screen manager, installed as the
+// current ones for the length of a test. It adds only a named-rectangle
+// helper. Test programs that use it link platform_app (the header alone
+// costs nothing).
 
-#include "platform/anim/Tween.h"
+#include "tests/support/RuntimeFixture.h"
+
 #include "platform/display/Shapes.h"
-#include "platform/display/Stage.h"
-#include "platform/input/Input.h"
-#include "platform/loop/Loop.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace tav::testing {
 
-struct StageFixture : ::testing::Test {
-    VirtualClock clock;
-    Loop loop{clock};
-    std::shared_ptr<Stage> stage = Stage::create(320, 480);
-
-    StageFixture() {
-        Loop::setCurrent(&loop);
-        Stage::setCurrent(stage.get());
-    }
-    ~StageFixture() override {
-        Stage::setCurrent(nullptr);
-        Loop::setCurrent(nullptr);
-    }
+struct StageFixture : RuntimeFixture {
+    StageFixture() : RuntimeFixture(testOptions("desktop")) {}
 
     // A rectangle in the screens layer (or `parent`), named for logs.
     std::shared_ptr<Rect> rect(const std::string& name, double x, double y, double w, double h,
@@ -40,19 +26,7 @@ struct StageFixture : ::testing::Test {
     }
 };
 
-struct PlatformFixture : StageFixture {
-    anim::Tweens tweens{loop};
-    input::Dispatcher input{*stage, loop};
-
-    PlatformFixture() {
-        anim::Tweens::setCurrent(&tweens);
-        input::Dispatcher::setCurrent(&input);
-    }
-    ~PlatformFixture() override {
-        input::Dispatcher::setCurrent(nullptr);
-        anim::Tweens::setCurrent(nullptr);
-    }
-    void frames(int n) { loop.advance(n * Loop::kFrameMs); }
-};
+// The same fixture under the name the tween, input and screen tests know.
+using PlatformFixture = StageFixture;
 
 } // namespace tav::testing

@@ -33,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,11 +66,40 @@ inline RuntimeOptions testOptions(const std::string& device = "iphone5", bool pa
     return o;
 }
 
+// Options of a run against a real server: the wall clock and libcurl,
+// otherwise as testOptions().
+inline RuntimeOptions liveOptions(const std::string& device = "iphone5") {
+    RuntimeOptions o = testOptions(device);
+    o.virtualTime = false;
+    o.realNetwork = true;
+    return o;
+}
+
+// The runtime's clock as a test handles it: readings on either clock; the
+// virtual clock's wall jumps (a failure on the wall clock, which cannot jump).
+class TestClock {
+public:
+    explicit TestClock(Runtime& rt) : rt_(rt) {}
+    double nowMs() const { return rt_.clock().nowMs(); }
+    double wallSeconds() const { return rt_.clock().wallSeconds(); }
+    void jumpWall(double seconds) {
+        if (auto* v = rt_.virtualClock()) v->jumpWall(seconds);
+        else ADD_FAILURE() << "the wall clock cannot jump";
+    }
+    void setWallSeconds(double s) {
+        if (auto* v = rt_.virtualClock()) v->setWallSeconds(s);
+        else ADD_FAILURE() << "the wall clock cannot be set";
+    }
+
+private:
+    Runtime& rt_;
+};
+
 class RuntimeFixture : public ::testing::Test {
 protected:
     explicit RuntimeFixture(RuntimeOptions options = testOptions())
         : rt(std::make_unique<Runtime>(std::move(options))),
-          clock(*rt->virtualClock()),
+          clock(*rt),
           loop(rt->loop()),
           stage(rt->stagePtr()),
           tweens(rt->tweens()),
@@ -90,9 +121,22 @@ protected:
     Runtime& runtime() { return *rt; }
     device::Device& device() { return rt->device(); }
 
-    // Lets `ms` of virtual time pass (timers, completions, tweens, frames).
-    void advance(double ms) { loop.advance(ms); }
-    void frames(int n) { loop.advance(n * Loop::kFrameMs); }
+    // Lets `ms` of loop time pass (timers, completions, tweens, frames): at
+    // once on the virtual clock, in real time on the wall clock.
+    void advance(double ms) { rt->step(ms); }
+    void frames(int n) { rt->step(n * Loop::kFrameMs); }
+
+    // Runs the loop a frame at a time until `done` holds or `seconds` of
+    // wall time have passed; whether it held.
+    bool waitFor(const std::function<bool()>& done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            rt->stepFrame();
+        }
+        return true;
+    }
 
     // A finger down and up at (x, y) in content points: the touch phases and
     // the tap, through real hit testing.
@@ -129,7 +173,7 @@ protected:
     }
 
     std::unique_ptr<Runtime> rt;
-    VirtualClock& clock;
+    TestClock clock;
     Loop& loop;
     std::shared_ptr<Stage> stage;
     anim::Tweens& tweens;
@@ -140,7 +184,7 @@ protected:
     analytics::Analytics& analytics;
     location::Location& location;
     net::Http* http;
-    net::FakeTransport* transport;
+    net::FakeTransport* transport;  // null on a live run
 };
 
 } // namespace tav::testing

@@ -41,15 +41,6 @@ std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_
 
 int64_t wallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
-std::string trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 
 Json parseFields(const std::string& text)
 {
@@ -116,7 +107,7 @@ std::vector<std::string> splitBar(const std::string& text)
     std::stringstream ss(text);
     std::string part;
     while (std::getline(ss, part, '|')) {
-        part = trim(part);
+        part = trimAscii(part);
         if (!part.empty())
             out.push_back(part);
     }
@@ -125,8 +116,8 @@ std::vector<std::string> splitBar(const std::string& text)
 
 bool containsNoCase(const std::vector<std::string>& list, const std::string& item)
 {
-    std::string lower = lowerAscii(item);
-    return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return lowerAscii(s) == lower; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& s) { return tav::text::equalsIgnoreCaseAscii(s, item); });
 }
 
 bool hasSubject(const Story& s, const std::string& topic) { return containsNoCase(s.subjects, topic); }
@@ -152,13 +143,13 @@ bool readSettingsFile(const std::string& path, std::map<std::string, std::string
         return false;
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = trimAscii(line);
         if (line.empty() || line[0] == '#')
             continue;
         size_t eq = line.find('=');
         if (eq == std::string::npos)
             continue;
-        out[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+        out[trimAscii(line.substr(0, eq))] = trimAscii(line.substr(eq + 1));
     }
     return true;
 }

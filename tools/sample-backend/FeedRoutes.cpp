@@ -153,7 +153,7 @@ void Backend::Impl::topicsStories(const Request& req, Response& res)
 
 void Backend::Impl::search(const Request& req, Response& res)
 {
-    std::string q = lowerAscii(trim(param(req, "q")));
+    std::string q = lowerAscii(trimAscii(param(req, "q")));
     int64_t limit = intParam(req, "nbitems", 35);
     std::vector<const Story*> found;
     if (!q.empty())

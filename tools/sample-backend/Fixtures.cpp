@@ -91,13 +91,6 @@ std::string titleForm(const std::string& topic)
 
 } // namespace
 
-std::string lowerAscii(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string percentEncode(const std::string& text)
 {
     static const char* hex = "0123456789ABCDEF";

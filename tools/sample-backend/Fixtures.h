@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Ascii.h"
 #include "tools/sample-backend/Picture.h"
 
 namespace tav::backend {
@@ -88,7 +89,7 @@ private:
     std::map<std::string, size_t> m_byId;
 };
 
-std::string lowerAscii(std::string text);
+using tav::text::lowerAscii;
 std::string percentEncode(const std::string& text);
 
 } // namespace tav::backend

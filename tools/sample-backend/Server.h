@@ -33,7 +33,7 @@ using Response = httplib::Response;
 
 std::string dumpJson(const Json& j);
 int64_t wallSeconds();
-std::string trim(const std::string& s);
+using tav::text::trimAscii;
 // "a=1&b=2" -> {"a":"1","b":"2"}, values decoded; repeated keys keep the last value.
 Json parseFields(const std::string& text);
 std::string htmlEscape(const std::string& text);

@@ -63,8 +63,8 @@ void Backend::Impl::geocode(const Request& req, Response& res)
     std::string latlng = param(req, "latlng");
     size_t comma = latlng.find(',');
     double lat = 0, lon = 0;
-    if (comma == std::string::npos || !parseDouble(trim(latlng.substr(0, comma)), lat) ||
-        !parseDouble(trim(latlng.substr(comma + 1)), lon) || std::abs(lat) > 90 || std::abs(lon) > 180) {
+    if (comma == std::string::npos || !parseDouble(trimAscii(latlng.substr(0, comma)), lat) ||
+        !parseDouble(trimAscii(latlng.substr(comma + 1)), lon) || std::abs(lat) > 90 || std::abs(lon) > 180) {
         replyJson(res, Json{{"results", Json::array()}, {"status", "INVALID_REQUEST"}});
         return;
     }

@@ -32,7 +32,7 @@ void Backend::Impl::changeSubjects(const Request& req, Response& res, const std:
         return;
     }
     for (const auto& t : topics) {
-        auto same = [&](const std::string& s) { return lowerAscii(s) == lowerAscii(t); };
+        auto same = [&](const std::string& s) { return tav::text::equalsIgnoreCaseAscii(s, t); };
         if (action == "add") {
             if (!containsNoCase(u->subjects, t))
                 u->subjects.push_back(t);
@@ -162,7 +162,7 @@ void Backend::Impl::graphLookup(const Request& req, Response& res)
         std::map<std::string, int> counts;
         for (const auto& s : fx->stories())
             for (const auto& a : s.articles)
-                if (lowerAscii(a.site) == lowerAscii(site))
+                if (tav::text::equalsIgnoreCaseAscii(a.site, site))
                     for (const auto& t : s.subjects)
                         ++counts[t];
         for (const auto& [n, topic] : ranked(counts)) {

@@ -15,7 +15,6 @@ using namespace tav::anim;
 namespace {
 
 struct TweenTest : tav::testing::StageFixture {
-    Tweens tweens{loop};
     std::shared_ptr<Rect> r = rect("r", 0, 0, 10, 10);
 
     static TweenSpec spec(Prop p, double v, double time, double delay = 0, Easing e = Easing::Linear) {
@@ -26,7 +25,6 @@ struct TweenTest : tav::testing::StageFixture {
         s.easing = e;
         return s;
     }
-    void frames(int n) { loop.advance(n * Loop::kFrameMs); }
 };
 
 // Eased progress at a quarter, half and three quarters, worked out by hand.

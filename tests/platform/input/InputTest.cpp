@@ -14,7 +14,7 @@ using tav::input::Dispatcher;
 namespace {
 
 struct InputTest : tav::testing::StageFixture {
-    Dispatcher disp{*stage, loop};
+    Dispatcher& disp = input;
     std::vector<std::string> log;
 
     // Logs "name:phase" for touches and "name:tap" for taps; returns `stop`.

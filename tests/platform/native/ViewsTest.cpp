@@ -98,7 +98,7 @@ TEST_F(WebViewTest, ResourceFilesLoadWhenPresentAndFailWhenMissing) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "res" / "html");
     { std::ofstream(dir / "res" / "html" / "help.html") << "<p>help</p>"; }
-    fs::FileSystem files(fs::Roots::under(dir.string(), (dir / "res").string()), &clock);
+    fs::FileSystem files(fs::Roots::under(dir.string(), (dir / "res").string()), &rt->clock());
     fs::FileSystem::setCurrent(&files);
     auto v = make();
     v->requestFile("html/help.html");

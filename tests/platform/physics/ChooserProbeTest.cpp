@@ -13,8 +13,9 @@
 #include "platform/loop/Loop.h"
 #include "platform/physics/World.h"
 #include "platform/render/Capture.h"
-#include "platform/render/PangoTextMetrics.h"
 #include "platform/render/Renderer.h"
+
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,14 @@ struct Kick {
     double driftLastSecond = 0;
 };
 
-struct ChooserProbe : ::testing::Test {
-    VirtualClock clock;
-    Loop loop{clock};
-    std::shared_ptr<Stage> stage = Stage::create(kW, kH);
-    input::Dispatcher input{*stage, loop};
+// A phone of kW x kH content points with the Roboto metrics.
+struct ChooserProbe : RuntimeFixture {
     Group* layer = nullptr;
 
-    ChooserProbe() {
-        Loop::setCurrent(&loop);
-        Stage::setCurrent(stage.get());
-        input::Dispatcher::setCurrent(&input);
-        PangoTextMetrics::install();
+    ChooserProbe() : RuntimeFixture(testOptions("android-phone", true)) {
+        EXPECT_EQ(stage->contentWidth(), kW);
+        EXPECT_EQ(stage->contentHeight(), kH);
         stage->background = Color::white();
-    }
-    ~ChooserProbe() override {
-        TextMetrics::setCurrent(nullptr);
-        input::Dispatcher::setCurrent(nullptr);
-        Stage::setCurrent(nullptr);
-        Loop::setCurrent(nullptr);
     }
 
     // A ball with its label pinned at its centre by a distance joint of

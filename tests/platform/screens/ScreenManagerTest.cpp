@@ -59,7 +59,7 @@ struct Recorder : Screen {
 
 struct ScreensTest : tav::testing::PlatformFixture {
     input::Dispatcher& disp = input;
-    ScreenManager mgr{*stage, loop, tweens, &disp};
+    ScreenManager& mgr = *screens;
     Names log;
     std::map<std::string, std::function<void(Recorder&, const Params&)>> hooks;
 
