@@ -1,5 +1,8 @@
 #include "core/Accounts.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
+#include "core/DeviceFacts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -9,7 +12,7 @@
 #include "core/Facebook.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/MessageBar.h"
 #include "core/Preferences.h"
@@ -39,7 +42,6 @@ void later(double ms, std::function<void()> fn) {
     if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
 }
 
-bool isPending() { return G.USER_LOGGED_IN == "pending"; }
 
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;
@@ -51,8 +53,7 @@ void sendGuestTopics(const std::string& userId) {
     for (std::size_t i = 0; i < topics.size(); ++i) {
         std::string topic = topics[i];
         later(750.0 * static_cast<double>(i + 1), [topic] {
-            if (syncSeams().precacheTopic) syncSeams().precacheTopic(topic);
-            else precacheTopic(topic);
+            precacheTopic(topic);
         });
     }
     if (topics.empty()) return;
@@ -94,11 +95,11 @@ void onAccountCreated(const tav::net::Completion& c) {
     // creation that already succeeded) must not overwrite it.
     if (!isGuest()) return;
     G.USER_NAME = *id;
-    G.USER_LOGGED_IN = "pending";
+    G.USER_LOGGED_IN = words::kPending;
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
     sendGuestTopics(G.USER_NAME);
-    callHomeHook(apphooks::kRedrawRecommendedImplicit, "accountCreationRecommendedListener", 0);
+    callHome(&HomeHooks::_redrawRecommendedImplicit, "accountCreationRecommendedListener", 0.0);
     analyticsEvent("System", "implicit user account created");
     readGuestLogForUpload();
     later(30000, [] { accountCreationMasterController("check for recommended with repeat"); });
@@ -140,7 +141,7 @@ void checkForRecommended() {
                              "Tavrin News has begun to recommend articles for you. They're in your 'Recommended' tab.",
                              {"OK"});
         accountCreationMasterController("confirm account created");
-        callHomeHook(apphooks::kRedrawRecommendedCallback, "accountCreationRecommendedListener", 0);
+        callHome(&HomeHooks::_redrawRecommendedCallback, "accountCreationRecommendedListener", 0.0);
         std::string userId = G.USER_NAME;
         later(60000, [userId] {
             if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
@@ -162,7 +163,7 @@ void incrementArticlesRead() {
     } else if (isPending()) {
         if (multipleOfThreshold(n)) accountCreationMasterController("check for recommended");
     } else if (isGuest() && n <= G.NUM_ARTICLES_READ_THRESHOLD) {
-        callHomeHook(apphooks::kRedrawRecommendedDecrement, "accountCreationMasterController", 1);
+        callHome(&HomeHooks::_redrawRecommendedDecrement, "accountCreationMasterController", 1.0);
     }
 }
 
@@ -208,27 +209,27 @@ void removeJournalFiles() {
 
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     std::string local;
     if (d.deviceName == "unknown") {
         if (!d.platformName.empty()) local += cleanString(d.platformName + "-", std::string("platform-"));
     } else {
         local += cleanString(d.deviceName + "-", std::string("device-"));
     }
-    if (G.DEVICE_TYPE == "ios" && !G.DEVICE_SUBTYPE.empty()) {
+    if (isIos() && !G.DEVICE_SUBTYPE.empty()) {
         local += cleanString(G.DEVICE_SUBTYPE + "-", std::string("model-"));
     } else if (!d.model.empty()) {
         local += cleanString(d.model + "-", std::string("model-"));
         if (!d.architecture.empty()) local += cleanString(d.architecture + "-", std::string("arch-"));
     }
-    if (!d.osVersion.empty()) local += cleanString(d.osVersion + "-", std::string("version-"));
+    if (!d.platformVersion.empty()) local += cleanString(d.platformVersion + "-", std::string("version-"));
     local += "v" + percentEncode(formatNumber(G.APP_VERSION));
     if (!G.APP_RELEASE_VERSION.empty()) local += "-rel" + percentEncode(G.APP_RELEASE_VERSION);
     return local + "@" + formatNumber(std::floor(nowSeconds())) + "." + settings::get(settings::kMailDomain);
 }
 
 tav::net::FormFields deviceAccountForm() {
-    DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     tav::net::FormFields f;
     auto add = [&f](const char* name, const std::string& value) {
         if (!value.empty()) f.emplace_back(name, value);
@@ -236,11 +237,11 @@ tav::net::FormFields deviceAccountForm() {
     add("email", deviceAccountEmail());
     add("sk", settings::get(settings::kDeviceAccountKey));
     add("os", G.DEVICE_TYPE);
-    add("version", d.osVersion);
+    add("version", d.platformVersion);
     add("model", d.model);
     add("cpu", d.architecture);
     add("build", formatNumber(G.APP_VERSION));
-    if (G.DEVICE_TYPE == "android" && d.density > 0) {
+    if (isAndroid() && d.density > 0) {
         add("dpi", formatNumber(d.density));
         add("width", formatNumber(d.pixelWidth / d.density));
         add("height", formatNumber(d.pixelHeight / d.density));
@@ -260,7 +261,7 @@ bool accountCreationMasterController(const std::string& mode) {
         checkForRecommended();
         later(60000, [] { accountCreationMasterController("check for recommended with repeat"); });
     } else if (mode == "confirm account created") {
-        G.USER_LOGGED_IN = "user logged in";
+        G.USER_LOGGED_IN = words::kUserLoggedIn;
         savePreference("user_logged_in", G.USER_LOGGED_IN);
         if (G.MAGIC_SLIDER_SETTING < 1) {
             G.MAGIC_SLIDER_SETTING = G.MAGIC_SLIDER_DEFAULT;
@@ -303,7 +304,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
                            const std::optional<std::string>& analyticsId) {
     if (!userId || userId->empty()) return false;
     // Nothing of the old account may land in the fresh directories.
-    if (auto* http = backend()) http->cancelAll();
+    if (auto* http = tav::net::Http::current()) http->cancelAll();
     closeSQL();
     removeJournalFiles();
     expungeLocalCache(Dir::Documents, 0);
@@ -319,7 +320,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     loadThemeColors();
 
     G.USER_NAME = *userId;
-    G.USER_LOGGED_IN = "user logged in";
+    G.USER_LOGGED_IN = words::kUserLoggedIn;
     G.EMBARK_PROCESS_COMPLETE = "complete";
     savePreference("user_name", G.USER_NAME);
     savePreference("user_logged_in", G.USER_LOGGED_IN);
@@ -355,22 +356,21 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     }
 
     if (auto* screens = tav::screens::ScreenManager::current())
-        for (const char* name : {"scene2", "scene2a", "scene3-search", "scene4-add-subject-search", "scene8-webview",
-                                 "scene11-user-profile", "scene12-addsubjects", "scene15-map",
-                                 "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"})
+        for (const char* name : {scenes::kScene2, scenes::kScene2a, scenes::kScene3Search, scenes::kScene4AddSubjectSearch, scenes::kScene8Webview,
+                                 scenes::kScene11UserProfile, scenes::kScene12AddSubjects, scenes::kScene15Map,
+                                 scenes::kScene16SourceSubjects, scenes::kScene18Error, scenes::kScene24FacebookSave})
             screens->removeScreen(name);
     return true;
 }
 
 void switchAccountWithNewId() {
-    apphooks::callPlain(apphooks::kRemoveItemsBeforeSceneDeletion);
+    callHome(&HomeHooks::_removeItemsBeforeSceneDeletion);
     if (auto* screens = tav::screens::ScreenManager::current()) {
-        screens->removeScreen("scene1");
-        screens->gotoScreen("scene1", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
+        screens->removeScreen(scenes::kScene1);
+        screens->gotoScreen(scenes::kScene1, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                             tav::screens::Params(Json{{"mode", "embark"}}));
     }
-    if (syncSeams().messageBar) syncSeams().messageBar("Using loaded Tavrin News account", 2.5);
-    else displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
+    displaySnackboxAlert("snackbox", nullptr, "Using loaded Tavrin News account", 2.5);
 }
 
 } // namespace tavrin

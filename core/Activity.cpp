@@ -1,5 +1,6 @@
 #include "core/Activity.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/Database.h"
@@ -43,7 +44,7 @@ void postStoryAction(const std::string& action, const std::string& storyId, doub
              {{"mobileid", G.USER_NAME},
               {"action", action},
               {"clusterid", storyId},
-              {"device", deviceInfo().model},
+              {"device", deviceFacts().model},
               {"timestamp", secondsText(seconds)}},
              reportFailure);
 }
@@ -141,7 +142,7 @@ std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
             postForm(G.BACKEND_REQUEST_TIMELINE_ADD,
                      {{"mobileid", G.USER_NAME},
                       {"action", *action},
-                      {"device", deviceInfo().model},
+                      {"device", deviceFacts().model},
                       {"topic", *target},
                       {"timestamp", secondsText(nowSeconds())}},
                      reportFailure);

@@ -12,13 +12,6 @@ std::function<void(const std::string&, bool)> g_sink;
 std::vector<std::pair<std::string, bool>> g_errors;
 } // namespace
 
-PlatformHooks& hooks() {
-    static PlatformHooks h;
-    return h;
-}
-
-DeviceInfo deviceInfo() { return hooks().deviceInfo ? hooks().deviceInfo() : DeviceInfo{}; }
-
 double nowSeconds() {
     if (auto* loop = tav::Loop::current()) return loop->wallSeconds();
     using namespace std::chrono;

@@ -1,6 +1,7 @@
 #pragma once
-// The few platform services that the core's pure helpers need, behind plain
-// functions, so those helpers stay testable without a whole runtime.
+// The clock and analytics helpers the core's modules share: plain functions
+// over the engine's Loop::current() and Analytics::current() (each does
+// nothing, or reads the system clock, when there is none).
 
 #include <functional>
 #include <optional>
@@ -24,32 +25,5 @@ void analyticsEvent(const std::string& category, const std::string& action,
 void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink);
 const std::vector<std::pair<std::string, bool>>& recordedAnalyticsErrors();
 void clearRecordedAnalyticsErrors();
-
-// What the core reads of the device (filled from the platform's profile).
-struct DeviceInfo {
-    std::string platformName = "Android";  // "Android", "iPhone OS", "Mac OS X"
-    std::string model;                     // the platform's model text
-    std::string hardwareId;                // architecture text, e.g. "iPhone7,1"
-    double pixelWidth = 1080, pixelHeight = 1920;  // always portrait
-    double contentWidth = 360, contentHeight = 640;
-    double density = 0;                    // Android dpi; 0 when unknown
-    bool simulator = false;
-    double statusBarHeight = 24;
-    std::string orientation = "portrait";
-    bool readerSheet = false;              // can show the in-app reader-view sheet
-    std::string deviceName = "unknown";    // the user's name for the device
-    std::string osVersion;                 // the platform's operating-system version
-    std::string architecture;              // the platform's architecture text
-};
-
-// Seams to the platform, filled by the runtime; tests set what they need.
-struct PlatformHooks {
-    std::function<DeviceInfo()> deviceInfo;
-    std::function<std::string()> currentScreen;
-    std::function<void(const std::string& path, double volume)> playSound;
-    std::function<void()> statusBarTranslucent;
-};
-PlatformHooks& hooks();
-DeviceInfo deviceInfo();
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "core/Constants.h"
 
+#include "core/StoredWords.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -91,7 +93,7 @@ void setGlobalConstants() {
 #undef TAVRIN_CONSTANT
     G.NAV_BAR_EXTENDED_OFFSET = G.NAV_BAR_OFFSET + 50;
     // A quarter of the content width as the platform reports it at start.
-    G.SWIPE_LEFT_RIGHT_TRIGGER = 0.25 * deviceInfo().contentWidth;
+    G.SWIPE_LEFT_RIGHT_TRIGGER = 0.25 * deviceFacts().contentWidth;
 
     G.CAPITALIZE_THESE_STRINGS = {
         "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",
@@ -194,8 +196,8 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         if (v && !v->empty()) {
             G.USER_LOGGED_IN = *v;
         } else {
-            G.USER_LOGGED_IN = "guest";
-            savePreference("user_logged_in", "guest");
+            G.USER_LOGGED_IN = words::kGuest;
+            savePreference("user_logged_in", words::kGuest);
             G.NEWS_VIEW_SELECTION = "Summary";
             G.GUEST_INITIAL_STARTUP = true;
         }
@@ -308,7 +310,7 @@ void loadThemeColors() {
     G.TAP_BOX_HIGHLIGHT_COLOR = {0.114, 0.914, 0.714};
     G.TROPHY_BOX_COLOR = {0.702, 0.898, 0.988};
     G.ALERT_COLOR = {0.957, 0.263, 0.211};
-    if (G.DEVICE_TYPE == "android") G.STATUS_BAR = {35 / 255.0, 180 / 255.0, 255 / 255.0};
+    if (isAndroid()) G.STATUS_BAR = {35 / 255.0, 180 / 255.0, 255 / 255.0};
     else G.STATUS_BAR = {2 / 255.0, 136 / 255.0, 209 / 255.0};
 }
 

@@ -1,5 +1,10 @@
 #include "core/CrashReporter.h"
 
+#include "core/MessageBar.h"
+#include "core/Backend.h"
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -40,7 +45,7 @@ void postRecord(const std::string& type, const std::string& message, const std::
     std::string key = type + "\n" + firstLine(message) + "\n" + firstLine(trace);
     if (!G.crashPostsSent.insert(key).second) return;
     ++G.crashPostCount;
-    postStartupForm(G.LOGGING_ERROR_POST, buildCrashRecord(type, trace), [](const tav::net::Completion& c) {
+    postForm(G.LOGGING_ERROR_POST, buildCrashRecord(type, trace), [](const tav::net::Completion& c) {
         if (c.isError || c.status < 200 || c.status > 299) analyticsError("error logging network error", false);
     });
 }
@@ -64,7 +69,7 @@ std::string errorTypeForMessage(const std::optional<std::string>& message) {
 }
 
 tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::string& stackTrace) {
-    const PlatformFacts f = platformFacts();
+    const DeviceFacts f = deviceFacts();
     const bool ios = f.platformName == "iPhone OS";
     const bool android = f.platformName == "Android";
     tav::net::FormFields r;
@@ -73,15 +78,15 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
     r.emplace_back("ram", mib(f.appMemoryBytes));
     r.emplace_back("texture", mib(f.textureBytes));
     const std::string& u = G.USER_LOGGED_IN;
-    r.emplace_back("user_logged", u == "guest" ? "1" : u == "pending" ? "2" : u == "user logged in" ? "3" : "4");
+    r.emplace_back("user_logged", u == words::kGuest ? "1" : u == words::kPending ? "2" : u == words::kUserLoggedIn ? "3" : "4");
     r.emplace_back("mobile_id", G.USER_NAME.empty() ? "mobile id unavailable" : G.USER_NAME);
     r.emplace_back("os", f.platformName);
     r.emplace_back("os_version", f.platformVersion);
     r.emplace_back("device_model", f.model);
-    std::string scene = services().currentScreen ? services().currentScreen() : std::string();
+    std::string scene = currentScreenName();
     if (scene.empty()) scene = G.bootStage;
-    else if (scene == "scene1") scene = "main";
-    else if (scene == "scene2") scene = "article";
+    else if (scene == scenes::kScene1) scene = "main";
+    else if (scene == scenes::kScene2) scene = "article";
     r.emplace_back("scene", scene);
     r.emplace_back("tab", tav::text::formatNumber(G.ACTIVE_TAB));
     r.emplace_back("network_type", f.connected ? std::string("network available") + (f.mobile ? "/mobile" : "/WiFi")
@@ -90,11 +95,11 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
     if (!G.CRASH_COUNTER.empty()) r.emplace_back("crash_counter", G.CRASH_COUNTER);
     if (!G.DEVICE_TYPE.empty()) r.emplace_back("device_type", G.DEVICE_TYPE);
     if (ios && !G.DEVICE_SUBTYPE.empty()) r.emplace_back("device_subtype", G.DEVICE_SUBTYPE);
-    if (ios && !f.deviceName.empty()) r.emplace_back("device_name", f.deviceName);
+    if (ios && f.deviceName != "unknown") r.emplace_back("device_name", f.deviceName);
     if (!f.architecture.empty()) r.emplace_back("cpu", f.architecture);
     if (!G.EMBARK_PROCESS_COMPLETE.empty()) r.emplace_back("embark_complete", G.EMBARK_PROCESS_COMPLETE);
     r.emplace_back("error_type", errorType);
-    if (android && f.dpi > 0) r.emplace_back("dpi", tav::text::formatNumber(f.dpi));
+    if (android && f.density > 0) r.emplace_back("dpi", tav::text::formatNumber(f.density));
     if (android && f.widthInches > 0) r.emplace_back("width", tav::text::formatNumber(f.widthInches));
     if (android && f.heightInches > 0) r.emplace_back("height", tav::text::formatNumber(f.heightInches));
     return r;
@@ -111,7 +116,7 @@ bool handleSystemErrors(const std::optional<std::string>& message, const std::op
         tavrin::printf(std::string("error"), "handleSystemErrors: error message: " + msg);
         tavrin::printf(std::string("error"), "handleSystemErrors: error type: " + type);
         tavrin::printf(std::string("error"), "handleSystemErrors: stack trace: " + trace);
-        if (G.DEBUG_PRINT_OUTPUT_MODE) snackbox(type, 3.5);
+        if (G.DEBUG_PRINT_OUTPUT_MODE) displaySnackboxAlert("Temporary popup template", nullptr, type, 3.5);
         else postRecord(type, msg, trace);
         countCrash();
         if (auto& tell = services().onUncaughtError) tell(msg, trace);

@@ -1,10 +1,16 @@
 #include "core/Device.h"
 
+#include "core/StoredWords.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
+#include "core/SceneNames.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/display/Shapes.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/native/Native.h"
 #include "platform/display/Stage.h"
 
 #include <cmath>
@@ -35,7 +41,7 @@ const std::map<std::string, Model>& iosModels() {
 }
 
 // Portrait pixel sizes whatever the orientation at start.
-void portraitPixels(const DeviceInfo& d, double& w, double& h) {
+void portraitPixels(const DeviceFacts& d, double& w, double& h) {
     w = std::min(d.pixelWidth, d.pixelHeight);
     h = std::max(d.pixelWidth, d.pixelHeight);
 }
@@ -55,16 +61,16 @@ void colourBand(double r, double g, double b) {
 } // namespace
 
 void detectDevice() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     double pw, ph;
     portraitPixels(d, pw, ph);
-    if (d.platformName == "Mac OS X") G.DEVICE_TYPE = "os x";
-    else if (d.platformName == "Android") G.DEVICE_TYPE = "android";
-    else G.DEVICE_TYPE = "ios";
+    if (d.platformName == "Mac OS X") G.DEVICE_TYPE = words::kOsX;
+    else if (d.platformName == "Android") G.DEVICE_TYPE = words::kAndroid;
+    else G.DEVICE_TYPE = words::kIos;
 
-    if (G.DEVICE_TYPE == "os x") {
+    if (isOsX()) {
         G.IS_RETINA_DEVICE = pw > 1000 || ph > 1600;
-    } else if (G.DEVICE_TYPE == "android") {
+    } else if (isAndroid()) {
         G.DEVICE_SUBTYPE = d.model;
         G.IS_RETINA_DEVICE = pw > 1000 || ph > 1600;
         auto v = getPreference("open_links_in_browser");
@@ -94,7 +100,7 @@ void detectDevice() {
 }
 
 void setDefaultVariablesOnBoot() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     auto v = getPreference("force_text_only");
     G.FORCE_TEXT_ONLY = v.value_or("graphics enabled");
     if (!v) savePreference("force_text_only", "graphics enabled");
@@ -110,17 +116,17 @@ void setDefaultVariablesOnBoot() {
 
 double fontSizeAdjustForDevice(double size, bool allowLarger) {
     if (G.DEVICE_IS_TABLET) size += 1.5;
-    if (allowLarger && G.USE_LARGER_FONTS == "larger") size += G.DEVICE_TYPE == "ios" ? 2 : 1.5;
-    else if (G.DEVICE_TYPE == "ios") size += 0.5;
+    if (allowLarger && G.USE_LARGER_FONTS == "larger") size += isIos() ? 2 : 1.5;
+    else if (isIos()) size += 0.5;
     return size;
 }
 
 namespace tavrinutils {
 
 std::string getDeviceType() {
-    const DeviceInfo d = deviceInfo();
-    if (G.DEVICE_TYPE == "os x" && !d.simulator) return "large tablet";
-    if (G.DEVICE_TYPE == "ios" && !d.model.empty()) {
+    const DeviceFacts d = deviceFacts();
+    if (isOsX() && !d.simulator) return "large tablet";
+    if (isIos() && !d.model.empty()) {
         if (d.model.find("iPad") != std::string::npos) {
             for (const char* small : {"iPad2,5", "iPad2,6", "iPad2,7", "iPad4,4", "iPad4,5", "iPad4,6", "iPad4,7",
                                       "iPad4,8", "iPad4,9"})
@@ -129,7 +135,7 @@ std::string getDeviceType() {
         }
         return "phone";
     }
-    if (G.DEVICE_TYPE == "android" && d.density > 0) {
+    if (isAndroid() && d.density > 0) {
         double pw, ph;
         portraitPixels(d, pw, ph);  // the shorter side is the width
         double w = pw / d.density, h = ph / d.density;
@@ -142,8 +148,8 @@ std::string getDeviceType() {
 void setStatusBarColor(const std::string& mode) {
     auto* stage = tav::Stage::current();
     if (mode == "boot") {
-        if (hooks().statusBarTranslucent) hooks().statusBarTranslucent();
-        double h = deviceInfo().statusBarHeight;
+        if (auto* native = tav::native::Native::current()) native->statusBar().setStyle("translucent");
+        double h = deviceFacts().statusBarHeight;
         if (h > 0) {
             G.STATUS_BAR_OFFSET = std::ceil(h);
             // One band for the whole process: a second "boot" resizes it.
@@ -157,7 +163,7 @@ void setStatusBarColor(const std::string& mode) {
             }
         }
     } else if (mode == "orientation change") {
-        G.STATUS_BAR_OFFSET = std::ceil(deviceInfo().statusBarHeight);
+        G.STATUS_BAR_OFFSET = std::ceil(deviceFacts().statusBarHeight);
         auto band = g_band.lock();
         if (band && !band->removed()) {
             band->setSize(stage ? stage->contentWidth() : band->width(), G.STATUS_BAR_OFFSET);
@@ -165,11 +171,11 @@ void setStatusBarColor(const std::string& mode) {
             setStatusBarColor("boot");
         }
     } else if (mode == "begin embark") {
-        if (G.DEVICE_TYPE == "ios") colourBand(69 / 255.0, 90 / 255.0, 100 / 255.0);
+        if (isIos()) colourBand(69 / 255.0, 90 / 255.0, 100 / 255.0);
         else colourBand(104 / 255.0, 125 / 255.0, 135 / 255.0);
     } else if (mode == "search") {
         if (G.DARK_THEME_ENABLED == "enabled") colourBand(0.3, 0.3, 0.3);
-        else if (G.DEVICE_TYPE == "ios") colourBand(0.89, 0.89, 0.89);
+        else if (isIos()) colourBand(0.89, 0.89, 0.89);
         else colourBand(1, 1, 1);
     } else if (mode == "end embark" || mode == "normal") {
         if (G.DARK_THEME_ENABLED == "enabled") colourBand(1 / 255.0, 87 / 255.0, 155 / 255.0);
@@ -180,20 +186,28 @@ void setStatusBarColor(const std::string& mode) {
 void playSound(const std::string& fileName) {
     if (fileName != "notify.wav" && fileName != "woosh.wav" && fileName != "error.wav") return;
     if (G.SOUND_EFFECTS_ENABLED != "enabled") return;
-    if (hooks().playSound) hooks().playSound("sounds/" + fileName, 0.1);
+    auto* audio = tav::audio::Audio::current();
+    auto* files = tav::fs::FileSystem::current();
+    if (!audio || !files) return;
+    auto path = files->path(tav::fs::Dir::Resources, "sounds/" + fileName);
+    if (!path) return;
+    if (auto sound = audio->load(*path)) {
+        audio->setVolume(0.1);
+        audio->play(sound);
+    }
 }
 
 bool isLandscapeOrientation() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     bool landscape = d.orientation == "landscapeLeft" || d.orientation == "landscapeRight";
-    if (G.DEVICE_TYPE == "android") return landscape;
+    if (isAndroid()) return landscape;
     return landscape || d.contentWidth > d.contentHeight;
 }
 
 void updateOrientationTime() { g_orientationAt = ++g_seq; }
 
 bool updateRenderedTime() {
-    std::string name = hooks().currentScreen ? hooks().currentScreen() : "";
+    std::string name = currentScreenName();
     if (name.empty()) return false;
     g_renderedAt[name] = ++g_seq;
     return true;
@@ -217,7 +231,7 @@ bool answer(const std::string& name, bool record) {
 } // namespace
 
 bool requiresRerendering(const std::optional<std::string>& screenName) {
-    std::string name = screenName.value_or(hooks().currentScreen ? hooks().currentScreen() : "");
+    std::string name = screenName.value_or(currentScreenName());
     if (name.empty()) return false;
     return answer(name, true);
 }

@@ -1,5 +1,6 @@
 #include "core/Facebook.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/FileUtil.h"
@@ -24,7 +25,7 @@ constexpr const char* kCircleMask = "art/masks/circle-80x80.png";
 
 double screenWidth() {
     if (auto* stage = tav::Stage::current()) return stage->contentWidth();
-    return deviceInfo().contentWidth;
+    return deviceFacts().contentWidth;
 }
 
 tav::ImagePtr drawPicture(const std::string& file, double x, double y, tav::Group* parent, bool centre, double scale) {
@@ -119,7 +120,7 @@ tav::ImagePtr drawFacebookPhoto(const tav::ImagePtr&, const std::optional<double
     const std::string file = id + ".png";
     if (files::exists(Dir::Documents, file)) return drawPicture(file, *x, *y, parent, centre, scale);
 
-    auto* http = backend();
+    auto* http = tav::net::Http::current();
     if (!http) return nullptr;
     std::weak_ptr<tav::Node> weakParent = parent->shared_from_this();
     tav::net::RequestParams params;

@@ -2,7 +2,6 @@
 
 #include "core/AppServices.h"
 #include "core/Main.h"
-#include "core/PlatformDevice.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 
@@ -20,32 +19,8 @@ namespace tavrin {
 
 namespace {
 
-// Each seam asks for the Runtime alive at the call, so nothing dangles once
-// it is gone.
+// Analytics errors go to the runtime's analytics client.
 void connectPlatformHooks() {
-    auto& h = hooks();
-    h.deviceInfo = [] {
-        auto* d = tav::device::Device::current();
-        return d ? deviceInfoFrom(*d) : DeviceInfo{};
-    };
-    h.currentScreen = [] {
-        auto* sm = tav::screens::ScreenManager::current();
-        return sm ? sm->currentScreen() : std::string();
-    };
-    h.playSound = [](const std::string& path, double volume) {
-        auto* audio = tav::audio::Audio::current();
-        auto* files = tav::fs::FileSystem::current();
-        if (!audio || !files) return;
-        auto full = files->path(tav::fs::Dir::Resources, path);
-        if (!full) return;
-        if (auto sound = audio->load(*full)) {
-            audio->setVolume(volume);
-            audio->play(sound);
-        }
-    };
-    h.statusBarTranslucent = [] {
-        if (auto* n = tav::native::Native::current()) n->statusBar().setStyle("translucent");
-    };
     setAnalyticsErrorSink([](const std::string& text, bool fatal) {
         if (auto* a = tav::analytics::Analytics::current()) a->error(text, fatal);
     });

@@ -16,7 +16,7 @@ std::function<bool(const std::string&)> acceptJson(JsonShape shape, std::size_t 
 }
 
 tav::net::RequestId downloadJson(const JsonDownload& d, JsonDownloadListener listener) {
-    auto* http = backend();
+    auto* http = tav::net::Http::current();
     if (!http || !tav::fs::FileSystem::validName(d.dir, d.fileName)) return 0;
     tav::net::RequestParams params;
     params.timeoutSeconds = d.timeoutSeconds;

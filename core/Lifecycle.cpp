@@ -1,5 +1,8 @@
 #include "core/Lifecycle.h"
 
+#include "core/MessageBar.h"
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/CacheFiles.h"
 #include "core/Device.h"
@@ -8,6 +11,7 @@
 #include "core/Preferences.h"
 #include "core/Startup.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/text/Number.h"
 
 #include <algorithm>
@@ -36,7 +40,7 @@ void incrementBootCounter() {
 // Screens that a rebuild of the home screen must not replace: the user is in
 // the middle of something there.
 bool rebuildBlockedBy(const std::string& screen) {
-    return screen == "scene18-error" || screen == "scene21-sync" || screen == "scene25-facebook-load";
+    return screen == scenes::kScene18Error || screen == scenes::kScene21Sync || screen == scenes::kScene25FacebookLoad;
 }
 
 void onSuspend() {
@@ -59,7 +63,7 @@ void onResume() {
     if (!G.APP_SUSPENDED_TIME) return;
     const double asleep = nowSeconds() - *G.APP_SUSPENDED_TIME;
     const bool embarked = G.EMBARK_PROCESS_COMPLETE == "complete";
-    if (asleep >= kResumeDownloadSeconds && G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty() && embarked) {
+    if (asleep >= kResumeDownloadSeconds && !isGuest() && !G.USER_NAME.empty() && embarked) {
         if (s.downloadUserJsonProfile) s.downloadUserJsonProfile(G.USER_NAME, false);
         if (s.downloadUserJsonTimeline) s.downloadUserJsonTimeline(G.USER_NAME);
     }
@@ -68,8 +72,8 @@ void onResume() {
         G.RESUME_FROM_SUSPEND = true;
         tavrinutils::setStatusBarColor("normal");
         analyticsEvent("User", "resume from sleep with refresh");
-        std::string shown = s.currentScreen ? s.currentScreen() : std::string();
-        if (!rebuildBlockedBy(shown) && s.gotoScreen) s.gotoScreen("scene1", "fade", 0, {});
+        auto* screens = tav::screens::ScreenManager::current();
+        if (screens && !rebuildBlockedBy(screens->currentScreen())) screens->gotoScreen(scenes::kScene1, "fade", 0);
     } else {
         analyticsEvent("User", "resume from sleep without refresh");
     }
@@ -93,24 +97,25 @@ void handleSystemEvent(const std::string& type) {
 void handleLowMemoryWarning() {
     reclaim();
     analyticsError("low memory warning", false);
-    auto& s = services();
-    const std::string shown = s.currentScreen ? s.currentScreen() : std::string();
-    for (const char* name : {"scene19-embark", "scene23-dialogbox", "scene24-facebook-save", "scene25-facebook-load",
-                             "scene2a"}) {
+    auto* screens = tav::screens::ScreenManager::current();
+    if (!screens) return;
+    const std::string shown = screens->currentScreen();
+    for (const char* name : {scenes::kScene19Embark, scenes::kScene23DialogBox, scenes::kScene24FacebookSave, scenes::kScene25FacebookLoad,
+                             scenes::kScene2a}) {
         if (shown == name) continue;
         // A screen the back stack returns to keeps its state.
         if (G.SCREEN_STACK) {
             const auto& names = G.SCREEN_STACK->list();
             if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         }
-        if (s.removeScreen) s.removeScreen(name);
+        screens->removeScreen(name);
     }
 }
 
 void handleResize() {
     tavrinutils::setStatusBarColor("orientation change");
     analyticsEvent("Orientation", tavrinutils::isLandscapeOrientation() ? "switch to landscape" : "switch to portrait");
-    if (auto& clear = services().clearMessageBar) clear();
+    dismissSnackboxAlert();
 }
 
 void purgeTemporaryFiles() {

@@ -1,9 +1,10 @@
 #include "core/Location.h"
 
+#include "core/StoredWords.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -26,14 +27,12 @@ constexpr double kNoPosition = -999;
 // A geocoding reply shorter than this cannot hold a place.
 constexpr std::size_t kMinGeocodeBytes = 20;
 
-bool isIos() { return G.DEVICE_TYPE == "ios"; }
-
 // The newest geocoding request; an older one that answers late is dropped,
 // so a place name always belongs to the last position.
 std::uint64_t g_geocodeGeneration = 0;
 
 void locationError(const std::string& message, const std::string& analyticsText) {
-    apphooks::callLocationError(apphooks::kLocationErrorCallback, message, analyticsText);
+    callHome(&HomeHooks::_locationErrorCallback, message, analyticsText);
 }
 
 void stopListening() {
@@ -82,7 +81,7 @@ void startService() {
     // Each start waits for its own answer, so a later start that hears
     // nothing is reported too.
     G.LOCATION_ANSWER_ARRIVED = false;
-    if (G.DEVICE_TYPE == "android")
+    if (isAndroid())
         if (auto* loop = tav::Loop::current())
             G.LOCATION_WATCHDOG_TIMER = loop->setTimer(kAndroidWatchdogMs, [] {
                 G.LOCATION_WATCHDOG_TIMER = 0;
@@ -184,7 +183,7 @@ void geocodeDone(bool ok, const tav::net::Completion& c) {
     }
     G.LAST_RECORDED_FORMATTED_LOCATION = *address;
     savePreference("cached_location", *address);
-    if (!apphooks::callPlain(apphooks::kRenderLocalNewsAfterDownload))
+    if (!callHome(&HomeHooks::_renderLocalNewsAfterDownload))
         locationError("Location internal error", "unable to call location function");
 }
 

@@ -1,18 +1,24 @@
 #include "core/Main.h"
 
+#include "core/MessageBar.h"
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/BootAnimation.h"
 #include "core/Constants.h"
 #include "core/CrashReporter.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
+#include "core/JsonDownload.h"
 #include "core/Lifecycle.h"
 #include "core/Preferences.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/VersionPolicy.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/input/Input.h"
@@ -34,16 +40,16 @@ void showSplash() {
 }
 
 void chooseFirstScreen() {
-    auto& s = services();
+    auto* screens = tav::screens::ScreenManager::current();
     const bool onboarding = (G.EMBARK_PROCESS_COMPLETE.empty() || G.EMBARK_PROCESS_COMPLETE == "not complete") &&
-                            G.USER_LOGGED_IN != "user logged in";
+                            !isUserLoggedIn();
     if (onboarding) {
-        if (s.gotoScreen) s.gotoScreen("scene19-embark", "fade", 0, {});
+        if (screens) screens->gotoScreen(scenes::kScene19Embark, "fade", 0);
     } else {
         if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
         tav::screens::Params params;
         params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
-        if (s.gotoScreen) s.gotoScreen("scene1", "fade", 0, params);
+        if (screens) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     }
     // Only once the call returned: an error inside it leaves the recovery
     // to the watchdog.
@@ -71,7 +77,7 @@ std::string launchSummaryUrl() {
     using tav::text::percentEncode;
     std::string url = G.BACKEND_REQUEST_SUMMARY + percentEncode(G.USER_NAME) + "&type=launch&build=" +
                       percentEncode(tav::text::formatNumber(G.APP_VERSION));
-    const PlatformFacts f = platformFacts();
+    const DeviceFacts f = deviceFacts();
     auto add = [&](const char* key, const std::string& value) {
         if (!value.empty()) url += std::string("&") + key + "=" + percentEncode(value);
     };
@@ -87,14 +93,17 @@ std::string launchSummaryUrl() {
 
 void requestLaunchSummary() {
     if (G.USER_NAME.empty()) return;
-    auto* http = startupHttp();
+    auto* http = tav::net::Http::current();
     if (!http) return;
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
     params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
+    // A short or non-list reply must not replace the stored summary that a
+    // failed load falls back to.
+    params.accept = acceptJson(JsonShape::List, kMinFeedReplyBytes);
     http->request(launchSummaryUrl(), "GET",
                   [](const tav::net::Completion& c) {
-                      apphooks::callCompletion(apphooks::kJsonForcePrependItemsToTab1, c);
+                      callHome(&HomeHooks::jsonForcePrependItemsToTab1, c);
                   },
                   std::move(params));
 }
@@ -136,11 +145,11 @@ void endBootAnimation() {
         }
         if (G.firstScreenChosen) return;
         G.firstScreenChosen = true;
-        snackbox("Recovering from boot error", 2.5);
+        displaySnackboxAlert("Temporary popup template", nullptr, "Recovering from boot error", 2.5);
         analyticsError("recovering from boot error", true);
         tav::screens::Params params;
         params.set("mode", "embark");
-        if (auto& go = services().gotoScreen) go("scene1", "fade", 0, params);
+        if (auto* screens = tav::screens::ScreenManager::current()) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     });
 }
 
@@ -168,16 +177,16 @@ void run() {
     G.bootStage = "sql initialized";
     arm(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
     if (s.armPeriodicProfileRefresh) s.armPeriodicProfileRefresh();  // 15
-    if (G.USER_LOGGED_IN != "guest" && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
+    if (!isGuest() && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
         s.loadStoredUserProfile();
     G.bootStage = "user profile loaded";
-    if (G.USER_LOGGED_IN == "guest" && s.guestLocalStorageMasterController)  // 17
+    if (isGuest() && s.guestLocalStorageMasterController)  // 17
         s.guestLocalStorageMasterController("load");
     startAnalytics();                                    // 18
     tavrinutils::setStatusBarColor("boot");              // 19
     tavrinutils::updateOrientationTime();
     if (G.JOURNO_MODE == "active")                       // 20
-        arm(1500, [] { snackbox("Journalist mode active", 1); });
+        arm(1500, [] { displaySnackboxAlert("Temporary popup template", nullptr, "Journalist mode active", 1); });
     G.bootStage = "main end";                            // 21
     chooseFirstScreen();                                 // 22
 }

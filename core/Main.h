@@ -23,6 +23,7 @@
 // Armed work runs on later turns of the loop, after the whole sequence, so
 // it sees every value the later steps set.
 
+#include <cstddef>
 #include <string>
 
 namespace tavrin::main {
@@ -31,6 +32,8 @@ inline constexpr double kWatchdogMs = 4000;
 inline constexpr double kSplashEndDelayMs = 150;
 inline constexpr double kVersionPolicyDelayMs = 10000;
 inline constexpr const char* kLaunchSummaryFile = "user-summary.json";
+// Home feed replies shorter than this count as empty.
+inline constexpr std::size_t kMinFeedReplyBytes = 150;
 
 void run();
 // Step 1 alone (also used by tests that drive the handlers directly).
@@ -39,7 +42,8 @@ void registerPlatformListeners();
 // The launch summary request (first tick after start-up). Nothing without a
 // stored user id. The reply goes to "user-summary.json" (documents) and its
 // completion to the home screen's jsonForcePrependItemsToTab1 when that
-// hook is registered.
+// hook is registered. A reply under kMinFeedReplyBytes or not a JSON list
+// is not moved into the file (the completion says so: fileWritten false).
 void requestLaunchSummary();
 std::string launchSummaryUrl();
 

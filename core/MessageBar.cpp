@@ -1,5 +1,6 @@
 #include "core/MessageBar.h"
 
+#include "core/StoredWords.h"
 #include "core/Device.h"
 #include "core/Globals.h"
 
@@ -139,7 +140,7 @@ void displaySnackboxAlert(const std::string&, std::nullptr_t, const std::string&
     auto bar = tav::Rect::create(stage->top(), 0, H, W, kBarHeight);
     bar->setName("snackbox bar");
     bar->setFill(0.196, 0.196, 0.196);
-    const double textY = H - kBarHeight * 0.62 - (G.DEVICE_TYPE == "android" ? 3 : 0);
+    const double textY = H - kBarHeight * 0.62 - (isAndroid() ? 3 : 0);
     auto label = tav::Text::create(stage->top(), text, 22, textY, G.MAIN_HEADLINE_FONT_MEDIUM,
                                    fontSizeAdjustForDevice(15));
     label->setName("snackbox text");

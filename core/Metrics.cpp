@@ -1,5 +1,7 @@
 #include "core/Metrics.h"
 
+#include "core/StoredWords.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/Globals.h"
@@ -38,8 +40,8 @@ bool isKnownMetric(const std::string& name) { return findRow(name) != nullptr; }
 std::optional<int> metricId(const std::string& name, const std::string& deviceType) {
     const MetricRow* r = findRow(name);
     if (!r) return std::nullopt;
-    if (deviceType == "ios") return r->ios;
-    if (deviceType == "android") return r->android;
+    if (deviceType == words::kIos) return r->ios;
+    if (deviceType == words::kAndroid) return r->android;
     return std::nullopt;
 }
 
@@ -59,8 +61,8 @@ void recordMetric(const std::optional<std::string>& name, std::optional<double> 
         analyticsError("invalid metric id", false);
         return;
     }
-    if (deviceInfo().simulator) return;
-    auto* http = backend();
+    if (deviceFacts().simulator) return;
+    auto* http = tav::net::Http::current();
     if (!http) return;
     std::string url = G.BACKEND_REQUEST_RECORD_METRIC + "mid=" + tav::text::percentEncode(std::to_string(*id)) +
                       "&value=" + tav::text::percentEncode(tav::text::formatNumber(*value));

@@ -1,5 +1,6 @@
 #include "core/Preferences.h"
 
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
@@ -79,6 +80,6 @@ void debugPrint(const std::string& text) {
 
 double nowSecondsForSeed() { return nowSeconds(); }
 
-bool platformCanShowReaderSheet() { return deviceInfo().readerSheet; }
+bool platformCanShowReaderSheet() { return deviceFacts().readerSheet; }
 
 } // namespace tavrin

@@ -4,7 +4,7 @@
 #include "core/Backend.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Location.h"
 #include "core/Preferences.h"
@@ -65,15 +65,7 @@ void refreshTick() {
 
 } // namespace
 
-SyncSeams& syncSeams() {
-    static SyncSeams seams;
-    return seams;
-}
-
-std::string userLocationQuerySuffix() {
-    if (syncSeams().locationSuffix) return syncSeams().locationSuffix();
-    return userLocationStringToAppend();
-}
+std::string userLocationQuerySuffix() { return userLocationStringToAppend(); }
 
 tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& userId, bool force) {
     if (!userId || userId->empty()) return 0;
@@ -108,14 +100,11 @@ bool loadStoredUserProfile(bool fromDownload) {
         std::vector<std::string> proposed;
         for (auto& s : *it)
             if (s.is_string()) proposed.push_back(s.get<std::string>());
-        if (!proposed.empty()) {
-            if (syncSeams().updateProposed) syncSeams().updateProposed(proposed);
-            else tavrinutils::updateProposed(Json(proposed));
-        }
+        if (!proposed.empty()) tavrinutils::updateProposed(Json(proposed));
     }
     auto after = subjectsOf(G.USER_PROFILE);
     bool changed = !(before && after && *before == *after);
-    if (changed && fromDownload) callHomeHook("_redrawMenuCallback", "downloadUserJsonProfileListener", 100);
+    if (changed && fromDownload) callHome(&HomeHooks::_redrawMenuCallback, "downloadUserJsonProfileListener", 100.0);
     if (after) {
         G.USER_PROFILE_SUBJECT_COUNT = tav::text::formatNumber(static_cast<double>(after->size()));
         savePreference("user_profile_subject_count", G.USER_PROFILE_SUBJECT_COUNT);
@@ -169,10 +158,6 @@ bool loadCachedTimeline() {
     if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
     G.TIMELINE_CACHE_LOADED = true;
     return downloadUserJsonTimelineListener(nullptr, true);
-}
-
-void callHomeHook(const std::string& name, const std::string& origin, double delayMs) {
-    apphooks::callRedraw(name, origin, delayMs);
 }
 
 void startPeriodicProfileRefresh() { later(kProfileRefreshMs, refreshTick); }

@@ -12,8 +12,8 @@
 // dropped and its file never moved into place. User IDs are
 // percent-encoded in every query.
 //
-// The home screen's hooks are called only while the home screen has
-// registered them (callHomeHook).
+// The home screen's hooks (core/HomeHooks.h) are called only while the home
+// screen has set them.
 
 #include "core/Records.h"
 
@@ -60,20 +60,6 @@ bool loadCachedTimeline();
 // profile download 7 s later and a timeline download 10.5 s later.
 void startPeriodicProfileRefresh();
 
-// What profile sync and the account controller need of the topic,
-// location and message-bar modules. Empty members call those modules
-// (updateProposed, userLocationStringToAppend, precacheTopic,
-// displaySnackboxAlert); tests set fakes.
-struct SyncSeams {
-    std::function<void(const std::vector<std::string>& topics)> updateProposed;
-    std::function<std::string()> locationSuffix;
-    std::function<void(const std::string& topic)> precacheTopic;
-    std::function<void(const std::string& text, double seconds)> messageBar;
-};
-SyncSeams& syncSeams();
-
-// Calls a hook of the home screen with (origin, delay ms) when it exists.
-void callHomeHook(const std::string& name, const std::string& origin, double delayMs);
 // The user-location suffix of profile and timeline queries.
 std::string userLocationQuerySuffix();
 

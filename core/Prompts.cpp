@@ -1,5 +1,7 @@
 #include "core/Prompts.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
@@ -24,12 +26,6 @@ const char* kAccountMessage7 =
 const char* kAccountMessage23 =
     "Creating an account lets you use Tavrin News with multiple devices and restore your profile if you lose your "
     "device. It's strongly encouraged!";
-
-std::string currentScreenName() {
-    if (hooks().currentScreen) return hooks().currentScreen();
-    if (auto* sm = tav::screens::ScreenManager::current()) return sm->currentScreen();
-    return "";
-}
 
 tav::native::Alerts* alerts() {
     auto* n = tav::native::Native::current();
@@ -56,7 +52,7 @@ bool ratingApplies(double n) {
 
 bool accountApplies() {
     return G.FACEBOOK_USER_ID == "none" && G.FACEBOOK_LOGGED_IN == "not logged in" && !G.USER_LOGGED_IN.empty() &&
-           G.USER_LOGGED_IN != "guest";
+           !isGuest();
 }
 
 void askToRate() {
@@ -67,7 +63,7 @@ void askToRate() {
                   savePreference("ask_to_rate_already", "yes");
                   if (e.index == 2) {
                       later([] {
-                          std::string store = G.DEVICE_TYPE == "android" ? "Play Store" : "App Store";
+                          std::string store = isAndroid() ? "Play Store" : "App Store";
                           showAlert("That's great!", "Would you mind rating Tavrin News on the " + store + "?",
                                     {"Sure!", "No thanks..."}, [](const tav::native::AlertEvent& e2) {
                                         if (!clicked(e2, 1)) return;
@@ -93,7 +89,7 @@ void suggestAccount(const char* message) {
         if (!G.SCREEN_STACK) G.SCREEN_STACK = Stack::Create();
         G.SCREEN_STACK->push(currentScreenName());
         if (auto* sm = tav::screens::ScreenManager::current())
-            sm->gotoScreen("scene24-facebook-save", G.SCENE_FORWARD_EFFECT, G.SCROLL_SPEED);
+            sm->gotoScreen(scenes::kScene24FacebookSave, G.SCENE_FORWARD_EFFECT, G.SCROLL_SPEED);
     });
 }
 
@@ -111,7 +107,7 @@ void suggestExplore() {
                   tav::screens::Params params;
                   params.set("sceneSendIndex", p["subjects"][0].get<std::string>())
                       .set("scenePrevious", currentScreenName());
-                  sm->gotoScreen("scene13-physics-subject-selection", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
+                  sm->gotoScreen(scenes::kScene13PhysicsSubjectSelection, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED,
                                  params);
               });
 }

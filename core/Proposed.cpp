@@ -1,5 +1,6 @@
 #include "core/Proposed.h"
 
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr double kShowAgainAfterSeconds = 300;
 constexpr std::size_t kShownAtOnce = 5;
 constexpr const char* kProposedTable = "proposed";
-constexpr const char* kProposedScreen = "scene10-proposed";
+constexpr const char* kProposedScreen = scenes::kScene10Proposed;
 } // namespace
 
 void updateProposed(const Json& list) {
@@ -49,7 +50,7 @@ bool canShowProposedNoTimeLimit() { return !G.PROPOSED_PENDING.empty(); }
 
 bool showProposed(const std::string& mode, bool warn, const std::optional<std::string>& previousScreen) {
     if (G.PROPOSED_PENDING.empty() && warn) displaySnackboxAlert("", nullptr, "No topics currently recommended", 2.5);
-    const std::string previous = previousScreen.value_or("scene1");
+    const std::string previous = previousScreen.value_or(scenes::kScene1);
 
     std::size_t n = std::min(kShownAtOnce, G.PROPOSED_PENDING.size());
     std::vector<std::string> shown(G.PROPOSED_PENDING.begin(), G.PROPOSED_PENDING.begin() + static_cast<std::ptrdiff_t>(n));
@@ -58,7 +59,7 @@ bool showProposed(const std::string& mode, bool warn, const std::optional<std::s
     savePreference("last_shown_time", nowSeconds());
 
     auto* screens = tav::screens::ScreenManager::current();
-    std::string current = screens ? screens->currentScreen() : (hooks().currentScreen ? hooks().currentScreen() : "");
+    std::string current = screens ? screens->currentScreen() : std::string();
     if (!current.empty() && G.SCREEN_STACK) G.SCREEN_STACK->push(current);
     if (!screens) return false;
 

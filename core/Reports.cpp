@@ -1,5 +1,8 @@
 #include "core/Reports.h"
 
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
+#include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -30,52 +33,8 @@ namespace {
 
 constexpr std::size_t kSaltLength = 18;
 
-MessageBarFn& messageBar() {
-    static MessageBarFn fn;
-    return fn;
-}
-
-void showMessage(const std::string& text, double seconds, tav::NodePtr control) {
-    if (messageBar()) messageBar()(text, seconds, std::move(control));
-    else displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
-}
-
-// What the reports tell of the device. Platform values that are not
-// reported are empty (or nothing) and leave their key or part out.
-struct DeviceFacts {
-    std::string model, platformName, platformVersion, build, architecture;
-    double contentWidth = 0, contentHeight = 0, pixelWidth = 0, pixelHeight = 0;
-    std::optional<double> textureBytes;
-    double appBytes = 0;
-    bool connected = false, mobile = false;
-};
-
-DeviceFacts deviceFacts() {
-    DeviceFacts f;
-    const DeviceInfo d = deviceInfo();
-    f.model = d.model;
-    f.platformName = d.platformName;
-    f.platformVersion = d.osVersion;
-    f.architecture = d.hardwareId;
-    f.contentWidth = d.contentWidth;
-    f.contentHeight = d.contentHeight;
-    f.pixelWidth = d.pixelWidth;
-    f.pixelHeight = d.pixelHeight;
-    if (auto* dev = tav::device::Device::current()) {
-        const auto& p = dev->profile();
-        if (!p.platformVersion.empty()) f.platformVersion = p.platformVersion;
-        f.build = p.build;
-        if (!p.architecture.empty()) f.architecture = p.architecture;
-        f.textureBytes = static_cast<double>(dev->textureMemoryBytes());
-        f.appBytes = dev->appMemoryKb() * 1024;
-        f.connected = dev->network().connected;
-        f.mobile = dev->network().mobile;
-    }
-    if (auto* status = tav::net::NetworkStatus::current()) {
-        f.connected = status->connected();
-        f.mobile = status->mobileData();
-    }
-    return f;
+void showMessage(const std::string& text, double seconds, const tav::NodePtr& control) {
+    displaySnackboxAlert("Temporary popup template", nullptr, text, seconds, control);
 }
 
 std::string size(double w, double h) { return tav::text::formatNumber(w) + "x" + tav::text::formatNumber(h); }
@@ -90,11 +49,9 @@ bool locationRequested() {
     return !G.DEVICE_LOCATION_REQUESTED.empty() && G.DEVICE_LOCATION_REQUESTED != "not requested";
 }
 
-bool hashableUser() { return !G.USER_NAME.empty() && G.USER_LOGGED_IN != "guest"; }
+bool hashableUser() { return !G.USER_NAME.empty() && !isGuest(); }
 
 } // namespace
-
-void setReportMessageBar(MessageBarFn fn) { messageBar() = std::move(fn); }
 
 std::string userNameHash() {
     if (!hashableUser()) {
@@ -146,7 +103,7 @@ std::string reportProblemAddress(const std::string& screenName, const std::optio
     q.emplace_back("devicePixels", size(f.pixelWidth, f.pixelHeight));
     q.emplace_back("textureMemory",
                    f.textureBytes ? std::optional<std::string>(megabytes(*f.textureBytes) + "MB") : std::nullopt);
-    q.emplace_back("memoryUsed", megabytes(f.appBytes) + "MB");
+    q.emplace_back("memoryUsed", megabytes(f.appMemoryBytes.value_or(0)) + "MB");
     q.emplace_back("isRetina", G.IS_RETINA_DEVICE ? "yes" : "no");
     q.emplace_back("initialBoot", G.GUEST_INITIAL_STARTUP ? "yes" : "no");
     q.emplace_back("networkStatus",
@@ -170,7 +127,7 @@ void reportProblem(const std::optional<std::string>& screenName, const std::opti
         return;
     }
     const std::string url = reportProblemAddress(*screenName, storyId);
-    if (G.DEVICE_TYPE == "android") {
+    if (isAndroid()) {
         analyticsEvent("User", "android bug report request");
         if (auto* n = tav::native::Native::current()) n->urls().open(url);
         return;
@@ -183,10 +140,10 @@ void reportProblem(const std::optional<std::string>& screenName, const std::opti
     if (!G.SCREEN_STACK) G.SCREEN_STACK = Stack::Create();
     G.SCREEN_STACK->push(*screenName);
     if (auto* sm = tav::screens::ScreenManager::current()) {
-        sm->removeScreen("scene8-webview");
+        sm->removeScreen(scenes::kScene8Webview);
         tav::screens::Params params;
         params.set("webTarget", "remote").set("webUrl", url).set("shortName", "support").set("fullName", "Tavrin Support");
-        sm->gotoScreen("scene8-webview", G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, params);
+        sm->gotoScreen(scenes::kScene8Webview, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, params);
     }
 }
 
@@ -215,7 +172,7 @@ std::string bugReportBody(const std::optional<std::string>& screenName, const st
     add(size(f.contentWidth, f.contentHeight));
     add(size(f.pixelWidth, f.pixelHeight));
     if (f.textureBytes) add(megabytes(*f.textureBytes) + " MB texture memory used");
-    add(megabytes(f.appBytes) + " MB RAM used");
+    add(megabytes(f.appMemoryBytes.value_or(0)) + " MB RAM used");
     add(facebookLinked() ? "facebook: yes" : "facebook: no");
     addSet(G.DEVICE_LOCATION_PERMITTED, "location: ");
     add(G.IS_RETINA_DEVICE ? "retina: yes" : "retina: no");
@@ -236,7 +193,7 @@ void submitBugReport(const std::optional<std::string>& screenName, const std::op
                            {"body", bugReportBody(screenName, tabName)},
                            {"isBodyHtml", false}};
     auto* native = tav::native::Native::current();
-    if (G.DEVICE_TYPE == "android") {
+    if (isAndroid()) {
         // Captured at content points, not device pixels, to keep the mail small.
         auto* stage = tav::Stage::current();
         auto* files = tav::fs::FileSystem::current();

@@ -40,10 +40,4 @@ std::string bugReportBody(const std::optional<std::string>& screenName, const st
 void submitBugReport(const std::optional<std::string>& screenName, const std::optional<std::string>& tabName = {},
                      tav::NodePtr control = nullptr);
 
-// How the reports show a line in the message bar (text, seconds, control to
-// lift). Unset (the default): the app's message bar, displaySnackboxAlert;
-// tests may record instead.
-using MessageBarFn = std::function<void(const std::string& text, double seconds, tav::NodePtr control)>;
-void setReportMessageBar(MessageBarFn fn);
-
 } // namespace tavrin::tavrinutils

@@ -1,5 +1,6 @@
 #include "core/ScreenSwitch.h"
 
+#include "core/StoredWords.h"
 #include "core/Accounts.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
@@ -56,7 +57,7 @@ std::optional<std::string> prepareScreen2Switch(const Json& story) {
     if (!story.is_object()) return std::string("error");
     captureTopBand();
     auto decision = photoDecision(story);
-    if (G.USER_LOGGED_IN == "guest")
+    if (isGuest())
         if (auto* loop = tav::Loop::current())
             loop->setTimer(1100, [] { accountCreationMasterController("increment articles read"); });
     return decision;

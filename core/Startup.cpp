@@ -2,13 +2,10 @@
 
 #include "core/Activity.h"
 #include "core/Database.h"
-#include "core/MessageBar.h"
 #include "core/ProfileSync.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/display/Bitmap.h"
-#include "platform/device/Device.h"
-#include "platform/screens/ScreenManager.h"
 
 namespace tavrin {
 
@@ -32,59 +29,12 @@ StartupServices defaultServices() {
     s.guestLocalStorageMasterController = [](const std::string& mode) {
         return guestLocalStorageMasterController(mode);
     };
-    s.displaySnackboxAlert = [](const std::string& text, double seconds) {
-        displaySnackboxAlert("Temporary popup template", nullptr, text, seconds);
-    };
-    s.clearMessageBar = [] { dismissSnackboxAlert(); };
     // Decoded pictures that no image node holds any more.
     s.reclaimMemory = [] { tav::ImageCache::instance().clear(); };
-    s.gotoScreen = [](const std::string& name, const std::string& effect, double timeMs,
-                      const tav::screens::Params& params) {
-        auto* sm = tav::screens::ScreenManager::current();
-        return sm && sm->gotoScreen(name, effect, timeMs, params);
-    };
-    s.removeScreen = [](const std::string& name) {
-        auto* sm = tav::screens::ScreenManager::current();
-        return sm && sm->removeScreen(name);
-    };
-    s.currentScreen = [] {
-        auto* sm = tav::screens::ScreenManager::current();
-        return sm ? sm->currentScreen() : std::string();
-    };
-    s.platformFacts = devicePlatformFacts;
-    s.http = [] { return tav::net::Http::current(); };
     return s;
 }
 
 void resetServices() { slot() = defaultServices(); }
-
-PlatformFacts devicePlatformFacts() {
-    PlatformFacts f;
-    auto* d = tav::device::Device::current();
-    if (!d) return f;
-    const auto& p = d->profile();
-    f.platformName = p.platformName;
-    f.platformVersion = p.platformVersion;
-    f.build = p.build;
-    f.model = p.model;
-    f.architecture = p.architecture;
-    if (p.deviceName != "unknown") f.deviceName = p.deviceName;
-    if (p.isAndroid() && p.density > 0) {
-        f.dpi = p.density;
-        f.widthInches = p.pixelWidth / p.density;
-        f.heightInches = p.pixelHeight / p.density;
-    }
-    f.appMemoryBytes = d->appMemoryKb() * 1024;
-    f.textureBytes = static_cast<double>(d->textureMemoryBytes());
-    f.connected = d->network().connected;
-    f.mobile = d->network().mobile;
-    return f;
-}
-
-PlatformFacts platformFacts() {
-    auto& s = services();
-    return s.platformFacts ? s.platformFacts() : devicePlatformFacts();
-}
 
 void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
     if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));
@@ -92,21 +42,6 @@ void analyticsEventNumber(const std::string& category, const std::string& action
 
 void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label) {
     if (auto* a = tav::analytics::Analytics::current()) a->timing(ms, category, variable, tav::analytics::Label(label));
-}
-
-tav::net::Http* startupHttp() { return services().http ? services().http() : nullptr; }
-
-tav::net::RequestId postStartupForm(const std::string& url, const tav::net::FormFields& fields,
-                                    tav::net::Listener listener) {
-    auto* http = startupHttp();
-    if (!http) return 0;
-    tav::net::RequestParams params;
-    params.form = fields;
-    return http->request(url, "POST", std::move(listener), std::move(params));
-}
-
-void snackbox(const std::string& text, double seconds) {
-    if (auto& f = services().displaySnackboxAlert) f(text, seconds);
 }
 
 } // namespace tavrin

@@ -1,16 +1,13 @@
 #pragma once
-// The services that start-up, the lifecycle handlers, the crash reporter and
-// the version policy call in other modules, behind one set of functions.
+// The calls start-up and the lifecycle handlers make into the database, the
+// account sync and the guest files, behind one set of functions, so their
+// tests can see the order of those calls (screens, the message bar and
+// requests they reach through the engine itself).
 //
 // services() is the set in use. defaultServices() fills every entry from the
-// module that provides it (the database, the account sync, the guest files,
-// the message bar, the screen manager); an entry whose module does not exist
-// yet does nothing. Tests replace entries with fakes that record the calls.
-// Every entry may be empty: callers treat an empty entry as "nothing to do".
-//
-// platformFacts() are the device facts the crash record and the launch
-// request send (platform version, build text, architecture, memory, network),
-// read from the platform's current device.
+// module that provides it. Tests replace entries with fakes that record the
+// calls. Every entry may be empty: callers treat an empty entry as "nothing
+// to do".
 
 #include "core/AppServices.h"
 
@@ -22,21 +19,6 @@
 #include <string>
 
 namespace tavrin {
-
-struct PlatformFacts {
-    std::string platformName;     // "Android", "iPhone OS", "Mac OS X"
-    std::string platformVersion;
-    std::string build;            // the platform's build text
-    std::string model;
-    std::string architecture;     // cpu text
-    std::string deviceName;       // the name the user gave the device; "" when not reported
-    double dpi = 0;               // Android: approximate density; 0 when not reported
-    double widthInches = 0, heightInches = 0;  // Android: 0 when not reported
-    std::optional<double> appMemoryBytes;      // memory of the app's own objects
-    std::optional<double> textureBytes;        // memory used by textures
-    bool connected = true;
-    bool mobile = false;
-};
 
 struct StartupServices {
     // local database
@@ -51,24 +33,11 @@ struct StartupServices {
     std::function<void()> armPeriodicProfileRefresh;
     // guest files
     std::function<bool(const std::string& mode)> guestLocalStorageMasterController;
-    // message bar
-    std::function<void(const std::string& text, double seconds)> displaySnackboxAlert;
-    // Removes the bar's text and background at once and cancels its clean-up.
-    std::function<void()> clearMessageBar;
-    // screens, by name
-    std::function<bool(const std::string& name, const std::string& effect, double timeMs,
-                       const tav::screens::Params& params)>
-        gotoScreen;
-    std::function<bool(const std::string& name)> removeScreen;
-    std::function<std::string()> currentScreen;
     // Frees memory held by objects no longer in use.
     std::function<void()> reclaimMemory;
     // Told of every uncaught error after the crash reporter handled it (the
     // runner prints it).
     std::function<void(const std::string& message, const std::string& trace)> onUncaughtError;
-    std::function<PlatformFacts()> platformFacts;
-    // The Http that start-up's requests go through (the runtime's by default).
-    std::function<tav::net::Http*()> http;
 };
 
 StartupServices& services();
@@ -76,22 +45,9 @@ StartupServices defaultServices();
 // services() back to defaultServices().
 void resetServices();
 
-// The facts of tav::device::Device::current() (defaults when none).
-PlatformFacts devicePlatformFacts();
-PlatformFacts platformFacts();
-
 // analyticsEvent is declared in core/AppServices.h, next to analyticsError.
 void analyticsEventNumber(const std::string& category, const std::string& action, double label);
 void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label);
 
-// services().http(), or null.
-tav::net::Http* startupHttp();
-// A form POST (fields in order, values percent-encoded, no extra headers);
-// 0 when there is no Http.
-tav::net::RequestId postStartupForm(const std::string& url, const tav::net::FormFields& fields,
-                                    tav::net::Listener listener);
-
-// The message bar through services(); nothing when it is not there.
-void snackbox(const std::string& text, double seconds);
 
 } // namespace tavrin

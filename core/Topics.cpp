@@ -1,5 +1,6 @@
 #include "core/Topics.h"
 
+#include "core/SceneNames.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
@@ -181,7 +182,25 @@ std::string compileTavrinSubjects(std::optional<double> maximum) {
     return out;
 }
 
-std::string topicCacheFileName(const std::string& topic) { return tav::text::percentEncode(topic) + ".json"; }
+std::string topicCacheStem(const std::string& topic) {
+    std::string encoded = tav::text::percentEncode(topic);
+    if (encoded.size() <= kTopicCacheStemMaxBytes) return encoded;
+    // Room for "-" and 40 hex digits; the cut backs off to a whole escape so
+    // the kept part still decodes.
+    std::size_t cut = kTopicCacheStemMaxBytes - 41;
+    for (std::size_t back = 1; back <= 2 && cut >= back; ++back)
+        if (encoded[cut - back] == '%') {
+            cut -= back;
+            break;
+        }
+    return encoded.substr(0, cut) + "-" + tav::text::sha1Hex(encoded);
+}
+
+std::string topicCacheFileName(const std::string& topic) { return topicCacheStem(topic) + ".json"; }
+
+std::string topicPageCacheFileName(const std::string& topic, const std::string& cursor) {
+    return topicCacheStem(topic) + "-" + cursor + ".json";
+}
 
 std::uint64_t precacheTopic(const std::string& topic) {
     if (topic.empty()) return 0;
@@ -205,7 +224,7 @@ std::optional<TopicTaxonomy> readTopicsFromFile(const std::optional<std::string>
         if (auto text = files::read(Dir::Resources, *path)) decoded = parseReplyText(*text);
     if (!decoded) {
         if (auto* screens = tav::screens::ScreenManager::current())
-            screens->gotoScreen("scene1", "crossFade", G.SCENE_FADE_SPEED);
+            screens->gotoScreen(scenes::kScene1, "crossFade", G.SCENE_FADE_SPEED);
         return std::nullopt;
     }
     TopicTaxonomy out;

@@ -10,12 +10,13 @@
 // out only for a registered user with a USER_NAME and a topic text.
 //
 // A topic's news list is cached in the caches directory under the
-// percent-encoded topic name followed by ".json" (topicCacheFileName); the
+// topic's cache stem followed by ".json" (topicCacheFileName); the
 // precache fills that file, and an unfollow drops the cached All Topics list
 // so the Topics tab fetches it again.
 
 #include "core/Records.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,8 +51,17 @@ std::vector<std::string> followedTopics();
 // by default). Empty, with an analytics error, when there is nothing.
 std::string compileTavrinSubjects(std::optional<double> maximum = std::nullopt);
 
-// The cache file of one topic's news list: the percent-encoded name + ".json".
+// The one rule for naming a cache file after a topic. The stem is the
+// percent-encoded name; one longer than kTopicCacheStemMaxBytes is cut at a
+// whole escape and ends in "-" and the SHA-1 of the full encoded name, so
+// long topics that share a beginning keep files of their own and every
+// name stays within what a file system takes.
+inline constexpr std::size_t kTopicCacheStemMaxBytes = 200;
+std::string topicCacheStem(const std::string& topic);
+// A topic's newest page: stem + ".json"; an older page: stem + "-" +
+// cursor + ".json".
 std::string topicCacheFileName(const std::string& topic);
+std::string topicPageCacheFileName(const std::string& topic, const std::string& cursor);
 // Downloads the topic's news list ("/topic", JSON_NUM_TO_REQUEST_TOPICS
 // stories) into its cache file; a failure is the analytics error "topic
 // precache network error". Returns the request id, 0 when nothing was sent.

@@ -1,11 +1,15 @@
 #include "core/VersionPolicy.h"
 
+#include "core/MessageBar.h"
+#include "core/StoredWords.h"
+#include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
 #include "core/Startup.h"
 
+#include "platform/screens/ScreenManager.h"
 #include "platform/native/Native.h"
 #include "platform/text/Number.h"
 
@@ -26,7 +30,7 @@ void updatePreference(const std::optional<std::string>& value, std::string& glob
 } // namespace
 
 void requestVersionPolicy() {
-    auto* http = startupHttp();
+    auto* http = tav::net::Http::current();
     if (!http || G.VERSION_REQUEST_LOOKUP.empty()) return;
     http->request(G.VERSION_REQUEST_LOOKUP, "GET", [](const tav::net::Completion& c) {
         handleVersionPolicyReply(c.isError || c.status < 200 || c.status > 299, c.response);
@@ -52,15 +56,16 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
     const auto limitText = textField(policy, "limitString");
     if (limit && limitText && G.APP_VERSION < *limit) {
         analyticsEventNumber("System", "upgrade required", *limit);
-        std::string shown = services().currentScreen ? services().currentScreen() : std::string();
-        if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string("scene1") : shown);
-        if (services().removeScreen) services().removeScreen("scene18-error");
+        auto* screens = tav::screens::ScreenManager::current();
+        std::string shown = screens ? screens->currentScreen() : std::string();
+        if (G.SCREEN_STACK) G.SCREEN_STACK->push(shown.empty() ? std::string(scenes::kScene1) : shown);
+        if (screens) screens->removeScreen(scenes::kScene18Error);
         tav::screens::Params params;
         params.set("alertType", "upgrade required");
         params.set("alertText", *limitText);
-        auto link = textField(policy, G.DEVICE_TYPE == "android" ? "upgradeLinkAndroid" : "upgradeLinkApple");
+        auto link = textField(policy, isAndroid() ? "upgradeLinkAndroid" : "upgradeLinkApple");
         if (link && !link->empty()) params.set("alertLink", *link);
-        if (services().gotoScreen) services().gotoScreen("scene18-error", "crossFade", G.SCENE_FADE_SPEED, params);
+        if (screens) screens->gotoScreen(scenes::kScene18Error, "crossFade", G.SCENE_FADE_SPEED, params);
         return;
     }
 
@@ -83,9 +88,9 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
         auto n = tav::text::parseNumber(*threshold);
         if (n && *n > 0 && G.APP_VERSION >= *n) {
             updatePreference(textField(policy, "ratingBuildAction"), G.ASK_TO_RATE_ON_BOOT, "ask_to_rate_on_boot");
-            if (G.DEVICE_TYPE == "android")
+            if (isAndroid())
                 updatePreference(textField(policy, "ratingUrlAndroid"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
-            else if (G.DEVICE_TYPE == "ios")
+            else if (isIos())
                 updatePreference(textField(policy, "ratingUrlApple"), G.ASK_TO_RATE_URL, "ask_to_rate_url");
         }
     }
@@ -96,17 +101,18 @@ void handleUpgradePromptAnswer(int buttonIndex) {
     if (buttonIndex != 1) return;
     std::optional<std::string> link;
     if (G.versionPolicy.is_object()) {
-        if (G.DEVICE_TYPE == "ios") link = textField(G.versionPolicy, "upgradeLinkApple");
-        else if (G.DEVICE_TYPE == "android") link = textField(G.versionPolicy, "upgradeLinkAndroid");
+        if (isIos()) link = textField(G.versionPolicy, "upgradeLinkApple");
+        else if (isAndroid()) link = textField(G.versionPolicy, "upgradeLinkAndroid");
     }
     if (link && !link->empty()) {
         if (auto* n = tav::native::Native::current()) n->urls().open(*link);
         return;
     }
-    snackbox(G.DEVICE_TYPE == "ios"       ? "Please upgrade in the App Store"
-             : G.DEVICE_TYPE == "android" ? "Please upgrade in the Google Play Store"
-                                          : "Please upgrade Tavrin News now",
-             2.5);
+    displaySnackboxAlert("Temporary popup template", nullptr,
+                         isIos()       ? "Please upgrade in the App Store"
+                         : isAndroid() ? "Please upgrade in the Google Play Store"
+                                       : "Please upgrade Tavrin News now",
+                         2.5);
     analyticsError("unable to find upgrade link", false);
 }
 

@@ -36,6 +36,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/loop/Bindable.h"
 #include "platform/loop/Loop.h"
+#include "platform/net/Completion.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/Transport.h"
 
@@ -68,24 +69,6 @@ struct RequestParams {
     bool followRedirects = false;
 };
 
-struct Completion {
-    std::string name = "networkRequest";
-    std::string phase = "ended";          // or "progress"
-    RequestId requestId = 0;
-    bool isError = false;
-    int status = 0;                       // 0: no HTTP reply
-    std::string response;                 // in-memory replies
-    std::string responseFile;             // downloads: the final name...
-    std::optional<fs::Dir> responseDir;   // ...and its directory
-    bool fileWritten = false;             // downloads: the file was replaced
-    std::string url;
-    std::string errorMessage;             // why, for logs (failures and refused files)
-    Headers responseHeaders;
-    std::int64_t bytesTransferred = 0;
-    std::int64_t bytesEstimated = -1;
-};
-
-using Listener = std::function<void(const Completion&)>;
 
 class Http {
 public:

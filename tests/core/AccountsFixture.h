@@ -1,8 +1,7 @@
 #pragma once
-// CoreFixture plus what the account and profile code reaches: an Http over a
-// FakeTransport as the app's backend, a stage with a screen manager whose
-// screens record their entries, the native stand-ins (alerts), analytics,
-// the home screen's hooks recorded as calls, and the open database.
+// CoreFixture plus what is the account and profile tests' own: screens that
+// record their entries, the home screen's hooks recorded as calls, and the
+// device-account settings.
 
 #include "tests/core/CoreFixture.h"
 #include "Recorded.h"
@@ -10,7 +9,7 @@
 #include "core/Backend.h"
 #include "core/Database.h"
 #include "core/FileUtil.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/ProfileSync.h"
 
 #include "platform/analytics/Analytics.h"
@@ -20,6 +19,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Http.h"
 #include "platform/screens/ScreenManager.h"
+#include "platform/text/Encoding.h"
 
 #include <memory>
 #include <string>
@@ -49,55 +49,32 @@ struct HookCall {
 
 class AccountsFixture : public CoreFixture {
 protected:
+    // A 320 x 480 phone.
+    AccountsFixture() : CoreFixture("iphone4s") {}
     void SetUp() override {
         CoreFixture::SetUp();
         settings::setOverride(settings::kDeviceAccountKey, "test-device-key-0123456789abcdefghijklmn");
         settings::setOverride(settings::kMailDomain, "devices.example");
         setGlobalConstants();
-        stage = tav::Stage::create(320, 480);
-        tav::Stage::setCurrent(stage.get());
-        tweens = std::make_unique<tav::anim::Tweens>(loop);
-        tav::anim::Tweens::setCurrent(tweens.get());
-        screens = std::make_unique<tav::screens::ScreenManager>(*stage, loop, *tweens);
-        tav::screens::ScreenManager::setCurrent(screens.get());
         for (const char* name : {"scene1", "scene2", "scene3-search", "scene18-error"})
             screens->registerScreen(name, [this] { return std::make_shared<EntryRecorder>(&entries); });
-        tav::native::Native::setCurrent(&native);
-        tav::analytics::Analytics::setCurrent(&analytics);
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setBackend(http.get());
-        apphooks::clear();
-        for (const char* name : {apphooks::kRedrawMenuCallback, apphooks::kRedrawRecommendedImplicit,
-                                 apphooks::kRedrawRecommendedCallback, apphooks::kRedrawRecommendedDecrement}) {
-            std::string n = name;
-            apphooks::registerHook(n, apphooks::RedrawHook([this, n](const std::string& origin, double delay) {
-                                       hookCalls.push_back({n, origin, delay});
-                                   }));
-        }
-        syncSeams() = SyncSeams{};
-        syncSeams().precacheTopic = [this](const std::string& t) { precached.push_back({t, loop.now()}); };
-        syncSeams().updateProposed = [this](const std::vector<std::string>& t) { proposed.push_back(t); };
-        syncSeams().messageBar = [this](const std::string& t, double s) { messages.push_back({t, s}); };
+        homeHooks() = {};
+        auto record = [this](const char* name) {
+            return [this, name](const std::string& origin, double delay) {
+                hookCalls.push_back({name, origin, delay});
+            };
+        };
+        homeHooks()._redrawMenuCallback = record("_redrawMenuCallback");
+        homeHooks()._redrawRecommendedImplicit = record("_redrawRecommendedImplicit");
+        homeHooks()._redrawRecommendedCallback = record("_redrawRecommendedCallback");
+        homeHooks()._redrawRecommendedDecrement = record("_redrawRecommendedDecrement");
         G.USER_LOGGED_IN = "guest";
         G.USER_NAME.clear();
         G.NUM_ARTICLES_READ = 0;
     }
     void TearDown() override {
-        syncSeams() = SyncSeams{};
-        apphooks::clear();
+        homeHooks() = {};
         closeSQL();
-        setBackend(nullptr);
-        http.reset();
-        G.pixellatedBackgroundRect.reset();
-        tav::analytics::Analytics::setCurrent(nullptr);
-        tav::native::Native::setCurrent(nullptr);
-        tav::screens::ScreenManager::setCurrent(nullptr);
-        screens.reset();
-        tav::anim::Tweens::setCurrent(nullptr);
-        tweens.reset();
-        tav::Stage::setCurrent(nullptr);
-        stage.reset();
         CoreFixture::TearDown();
     }
 
@@ -129,23 +106,18 @@ protected:
         std::string topic;
         double atMs;
     };
-    struct Message {
-        std::string text;
-        double seconds;
-    };
+    // The topic downloads sent so far (the topic as requested, and when).
+    std::vector<Precache> precached() const {
+        std::vector<Precache> out;
+        for (const auto* r : transport->matching(G.BACKEND_REQUEST_TOPIC)) {
+            std::string rest = r->url.substr(G.BACKEND_REQUEST_TOPIC.size());
+            out.push_back({tav::text::percentDecode(rest.substr(0, rest.find('&'))), r->atMs});
+        }
+        return out;
+    }
 
-    std::shared_ptr<tav::Stage> stage;
-    std::unique_ptr<tav::anim::Tweens> tweens;
-    std::unique_ptr<tav::screens::ScreenManager> screens;
-    tav::native::Native native;
-    tav::analytics::Analytics analytics;
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
     std::vector<ScreenEntry> entries;
     std::vector<HookCall> hookCalls;
-    std::vector<Precache> precached;
-    std::vector<std::vector<std::string>> proposed;
-    std::vector<Message> messages;
 };
 
 } // namespace tavrin::test

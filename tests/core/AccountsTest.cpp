@@ -60,10 +60,11 @@ protected:
         device.deviceName = "Kitchen Phone";
         device.model = "Nexus 5";
         device.architecture = "armeabi-v7a";
-        device.osVersion = "6.0.1";
+        device.platformVersion = "6.0.1";
         device.density = 480;
         device.pixelWidth = 1080;
         device.pixelHeight = 1920;
+        applyDevice();
         G.DEVICE_TYPE = "android";
         G.USER_PROFILE = Json{{"subjects", {"science", "food & drink"}}};
     }
@@ -112,20 +113,23 @@ TEST_F(AccountsTest, FirstFourArticlesCountDownAndTheFifthCreatesTheDeviceAccoun
 
 TEST_F(AccountsTest, SyntheticAddressPiecesByPlatform) {
     // iOS with a subtype, no device name: platform piece, subtype piece.
-    device = DeviceInfo{};
+    device = tav::device::Profile{};
     device.platformName = "iPhone OS";
     device.deviceName = "unknown";
     device.model = "iPhone";
-    device.osVersion = "9.1";
+    device.platformVersion = "9.1";
+    applyDevice();
     G.DEVICE_TYPE = "ios";
     G.DEVICE_SUBTYPE = "iPhone 6 Plus";
     EXPECT_EQ(deviceAccountEmail(), "iphoneos-iphone6plus-91-v55-rel1.2@1767225600.devices.example");
     // Unusable characters are dropped; the dash of each piece stays.
     device.deviceName = "!!!";
+    applyDevice();
     G.DEVICE_TYPE = "os x";
     device.model = "???";
     device.architecture = "";
-    device.osVersion = "";
+    device.platformVersion = "";
+    applyDevice();
     EXPECT_EQ(deviceAccountEmail(), "--v55-rel1.2@1767225600.devices.example");
     auto form = deviceAccountForm();
     std::vector<std::string> names;
@@ -161,6 +165,7 @@ TEST_F(AccountsTest, CreationSendsTopicsUploadsTheLogAndChecksForRecommendations
     EXPECT_THAT(events(), testing::Contains("System/implicit user account created"));
 
     loop.advance(1600);
+    auto precached = this->precached();
     ASSERT_EQ(precached.size(), 2u);
     EXPECT_EQ(precached[0].topic, "science");
     EXPECT_DOUBLE_EQ(precached[0].atMs, t0 + 750);
@@ -418,7 +423,7 @@ TEST_F(AccountResetTest, AnOldPollChainStopsAfterTheSwitch) {
 
 TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     int removed = 0;
-    apphooks::registerHook(apphooks::kRemoveItemsBeforeSceneDeletion, apphooks::PlainHook([&] { ++removed; }));
+    homeHooks()._removeItemsBeforeSceneDeletion = [&] { ++removed; };
     screens->gotoScreen("scene1");
     entries.clear();
     switchAccountWithNewId();
@@ -427,15 +432,12 @@ TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].screen, "scene1");
     EXPECT_EQ(entries[0].params, (Json{{"mode", "embark"}}));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Using loaded Tavrin News account");
-    EXPECT_EQ(messages[0].seconds, 2.5);
+    EXPECT_EQ(test::messageBarText(), "Using loaded Tavrin News account");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2.5 - 0.4, 1e-9) << "shown for 2.5 s, 400 ms of which have passed";
 }
 
-// Fakes stand in for the seams everywhere else; left empty, as in the
-// running app, they reach the topic, proposed-topic and message-bar modules.
-TEST_F(AccountsTest, EmptySyncSeamsReachTheRealModules) {
-    syncSeams() = SyncSeams{};
+// Sync reaches the topic, proposed-topic and message-bar modules themselves.
+TEST_F(AccountsTest, SyncReachesTheTopicProposedAndMessageBarModules) {
     transport->on(G.BACKEND_REQUEST_STRING + "/subjects/add", FakeReply::ok("{}"));
     transport->on(G.BACKEND_REQUEST_STRING + "/stream", FakeReply::never());
     becomePending();
@@ -450,7 +452,6 @@ TEST_F(AccountsTest, EmptySyncSeamsReachTheRealModules) {
 
     switchAccountWithNewId();
     ASSERT_NE(snackboxText(), nullptr);
-    EXPECT_TRUE(messages.empty());
 }
 
 // --- the article-view bookkeeping ---------------------------------------------

@@ -24,17 +24,13 @@ class ActivityTest : public test::CoreFixture {
 protected:
     void SetUp() override {
         test::CoreFixture::SetUp();
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
         transport->on("", tav::net::FakeReply::ok("{}"));
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setBackend(http.get());
         device.model = "Pixel 5";
+        applyDevice();
         G.USER_LOGGED_IN = "user logged in";
         G.USER_NAME = "dev+1/ü";
     }
     void TearDown() override {
-        setBackend(nullptr);
-        http.reset();
         closeSQL();
         test::CoreFixture::TearDown();
     }
@@ -57,8 +53,6 @@ protected:
     const std::string now = "1767225600";
     Json story = Json::parse(R"({"id":"1001","title":"Storm","site":"Wire","rank":9,
                                  "articles":[{"title":"Storm","url":"http://a"}],"nbArticles":1})");
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
 };
 
 } // namespace
@@ -302,15 +296,11 @@ protected:
     void SetUp() override {
         test::TopLayerFixture::SetUp();
         transport->on("", tav::net::FakeReply::ok("{}"));
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setBackend(http.get());
         G.USER_LOGGED_IN = "user logged in";
         G.USER_NAME = "u1";
         G.DISLIKE_ACTION_HAPPENED = "no";
     }
     void TearDown() override {
-        setBackend(nullptr);
-        http.reset();
         closeSQL();
         test::TopLayerFixture::TearDown();
     }
@@ -325,7 +315,6 @@ protected:
     }
 
     Json story = Json::parse(R"({"id":"1001","title":"Storm","site":"Wire"})");
-    std::unique_ptr<tav::net::Http> http;
 };
 
 } // namespace

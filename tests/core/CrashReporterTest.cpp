@@ -74,10 +74,11 @@ TEST_F(CrashReporterTest, ClassifiesByTheFirstMatchingRow) {
 }
 
 TEST_F(CrashReporterTest, PostsTheRecordOfAnAndroidGuestInFieldOrder) {
-    shownScreen = "scene1";
+    show("scene1");
     G.ACTIVE_TAB = 3;
     G.DEVICE_SUBTYPE = "Nexus 5";
-    facts.mobile = true;
+    device.network.mobile = true;
+    applyFacts();
     EXPECT_TRUE(handleSystemErrors("attempt to index field 'x' (a nil value)", "trace line 1\nline 2"));
     ASSERT_EQ(posts().size(), 1u);
     const auto& r = *posts()[0];
@@ -102,10 +103,12 @@ TEST_F(CrashReporterTest, PostsTheRecordOfAnAndroidGuestInFieldOrder) {
 }
 
 TEST_F(CrashReporterTest, IosRecordCarriesSubtypeAndNameAndNoDisplayFacts) {
-    facts = PlatformFacts{.platformName = "iPhone OS", .platformVersion = "9.1", .build = "2015.2731",
-                          .model = "iPhone", .architecture = "iPhone7,2", .deviceName = "Ada's phone",
-                          .dpi = 0, .widthInches = 0, .heightInches = 0, .appMemoryBytes = std::nullopt,
-                          .textureBytes = std::nullopt, .connected = true, .mobile = false};
+    device = *tav::device::profile("iphone6");
+    device.platformVersion = "9.1";
+    device.build = "2015.2731";
+    device.deviceName = "Ada's phone";
+    device.network = {true, false};
+    applyDevice();
     G.DEVICE_TYPE = "ios";
     G.DEVICE_SUBTYPE = "iPhone 6";
     G.USER_NAME = "0123456789abcdef0123456789abcdef";
@@ -117,10 +120,13 @@ TEST_F(CrashReporterTest, IosRecordCarriesSubtypeAndNameAndNoDisplayFacts) {
     EXPECT_EQ(field(f, "cpu"), "iPhone7,2");
     EXPECT_EQ(field(f, "user_logged"), "3");
     EXPECT_EQ(field(f, "mobile_id"), G.USER_NAME);
-    EXPECT_EQ(field(f, "ram"), "-1");
     EXPECT_EQ(field(f, "stack_trace"), "No stack trace received");
     EXPECT_EQ(field(f, "error_type"), "internal app error");
     for (const char* absent : {"dpi", "width", "height"}) EXPECT_EQ(field(f, absent), "<absent>") << absent;
+
+    // Without a device nothing reports the memory in use.
+    tav::device::Device::setCurrent(nullptr);
+    EXPECT_EQ(field(buildCrashRecord("t", "s"), "ram"), "-1");
 }
 
 TEST_F(CrashReporterTest, SceneAccountAndNetworkWords) {
@@ -136,11 +142,12 @@ TEST_F(CrashReporterTest, SceneAccountAndNetworkWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        shownScreen = c.shown;
+        show(c.shown);
         G.bootStage = c.stage;
         G.USER_LOGGED_IN = c.account;
-        facts.connected = c.connected;
-        facts.mobile = c.mobile;
+        device.network.connected = c.connected;
+        device.network.mobile = c.mobile;
+        applyFacts();
         auto f = buildCrashRecord("t", "s");
         EXPECT_EQ(field(f, "scene"), c.scene);
         EXPECT_EQ(field(f, "user_logged"), c.userLogged);
@@ -165,9 +172,8 @@ TEST_F(CrashReporterTest, DebugModeShowsTheTypeInsteadOfPosting) {
     G.DEBUG_PRINT_OUTPUT_MODE = true;
     handleSystemErrors("attempt to concatenate a nil value", std::nullopt);
     EXPECT_THAT(posts(), IsEmpty());
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "nil concatenate error");
-    EXPECT_EQ(snacks[0].seconds, 3.5);
+    EXPECT_EQ(messageBarText(), "nil concatenate error");
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 3.5);
     EXPECT_EQ(G.CRASH_COUNTER, "1");
 }
 
@@ -193,7 +199,7 @@ TEST_F(CrashReporterTest, AFailedPostIsReportedOnce) {
         SCOPED_TRACE(n);
         transport->clearRules();
         transport->on(G.LOGGING_ERROR_POST, c.reply);
-        analytics->log().clear();
+        analytics.log().clear();
         handleSystemErrors("distinct " + std::to_string(n++), std::nullopt);
         loop.advance(20);
         std::vector<std::string> descriptions;
@@ -205,21 +211,25 @@ TEST_F(CrashReporterTest, AFailedPostIsReportedOnce) {
 
 TEST_F(CrashReporterTest, NeverReentersAndNeverThrows) {
     int inner = 0;
-    services().displaySnackboxAlert = [&](const std::string&, double) {
-        ++inner;
-        handleSystemErrors("raised inside the handler", std::nullopt);
-        throw std::runtime_error("the message bar broke too");
-    };
-    G.DEBUG_PRINT_OUTPUT_MODE = true;
+    // The crash post's request re-enters the handler, then fails itself.
+    transport->on(
+        [&](const tav::net::FakeRequest&) -> bool {
+            ++inner;
+            handleSystemErrors("raised inside the handler", std::nullopt);
+            throw std::runtime_error("the transport broke too");
+        },
+        tav::net::FakeReply::never());
     bool handled = false;
     EXPECT_NO_THROW(handled = handleSystemErrors("first", std::nullopt));
     EXPECT_TRUE(handled);
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(hits("error").size(), 1u) << "the inner error was dropped";
     // The next crash is handled normally again.
-    G.DEBUG_PRINT_OUTPUT_MODE = false;
+    transport->clearRules();
+    const auto before = posts().size();
     handleSystemErrors("second", std::nullopt);
-    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts().size(), before + 1);
+    EXPECT_EQ(inner, 1);
 }
 
 TEST_F(CrashReporterTest, ExceptionsOfCallbacksReachTheReporterAsHandled) {

@@ -3,7 +3,11 @@
 #include "core/Device.h"
 #include "core/Preferences.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/display/Stage.h"
+#include "platform/screens/ScreenManager.h"
+
+#include <filesystem>
 
 #include <tuple>
 
@@ -13,21 +17,32 @@ using tavrin::test::CoreFixture;
 namespace {
 struct DeviceCase {
     const char* label;
-    DeviceInfo info;
+    tav::device::Profile info;
     const char* type;
     const char* subtype;
     bool retina;
     const char* cls;
 };
 
-DeviceInfo android(double w, double h, double density) {
-    DeviceInfo d;
+// A portrait phone of 360 x 640 points with a 24-point status bar, on which
+// each case sets what it is about.
+tav::device::Profile base() {
+    tav::device::Profile d;
+    d.platformName = "Android";
+    d.pixelWidth = 1080, d.pixelHeight = 1920;
+    d.contentWidth = 360, d.contentHeight = 640;
+    d.statusBarPortrait = d.statusBarLandscape = 24;
+    return d;
+}
+tav::device::Profile android(int w, int h, double density) {
+    auto d = base();
     d.platformName = "Android", d.model = "Pixel", d.pixelWidth = w, d.pixelHeight = h, d.density = density;
     return d;
 }
-DeviceInfo ios(const char* model, const char* hw, double w, double h) {
-    DeviceInfo d;
-    d.platformName = "iPhone OS", d.model = model, d.hardwareId = hw, d.pixelWidth = w, d.pixelHeight = h;
+tav::device::Profile ios(const char* model, const char* hw, int w, int h) {
+    auto d = base();
+    d.platformName = "iPhone OS", d.model = model, d.hardwareId = hw, d.architecture = hw, d.pixelWidth = w,
+    d.pixelHeight = h;
     return d;
 }
 } // namespace
@@ -35,9 +50,9 @@ DeviceInfo ios(const char* model, const char* hw, double w, double h) {
 struct DeviceDetect : CoreFixture {};
 
 TEST_F(DeviceDetect, ClassesAcrossProfiles) {
-    DeviceInfo desktop;
+    auto desktop = base();
     desktop.platformName = "Mac OS X", desktop.pixelWidth = 640, desktop.pixelHeight = 1136;
-    DeviceInfo sim = desktop;
+    auto sim = desktop;
     sim.simulator = true;
     const DeviceCase cases[] = {
         {"android large tablet", android(1600, 2560, 320), "android", "Pixel", true, "large tablet"},
@@ -56,6 +71,7 @@ TEST_F(DeviceDetect, ClassesAcrossProfiles) {
         resetGlobals();
         setGlobalConstants();
         device = c.info;
+        applyDevice();
         detectDevice();
         setDefaultVariablesOnBoot();
         EXPECT_EQ(G.DEVICE_TYPE, c.type) << c.label;
@@ -69,6 +85,7 @@ TEST_F(DeviceDetect, ClassesAcrossProfiles) {
 
 TEST_F(DeviceDetect, IosSpecifics) {
     device = ios("iPhone", "iPhone7,1", 1242, 2208);
+    applyDevice();
     detectDevice();
     EXPECT_TRUE(G.IS_RETINA_DEVICE);
     EXPECT_TRUE(G.DEVICE_IS_OVERSIZED);
@@ -78,6 +95,7 @@ TEST_F(DeviceDetect, IosSpecifics) {
     EXPECT_EQ(getPreference("ios_sharing_panel"), "normal sharing panel");
     resetGlobals();
     device = ios("iPhone", "iPhone4,1", 640, 960);
+    applyDevice();
     detectDevice();
     EXPECT_EQ(G.OVERLAY_POPUP_OUT_ANIMATION_SPEED, 60);
     EXPECT_FALSE(G.DEVICE_IS_OVERSIZED);
@@ -85,6 +103,7 @@ TEST_F(DeviceDetect, IosSpecifics) {
 
 TEST_F(DeviceDetect, FontSizes) {
     device = ios("iPhone", "iPhone7,2", 750, 1334);
+    applyDevice();
     detectDevice();
     setDefaultVariablesOnBoot();
     EXPECT_EQ(fontSizeAdjustForDevice(15), 15.5);
@@ -92,6 +111,7 @@ TEST_F(DeviceDetect, FontSizes) {
     EXPECT_EQ(fontSizeAdjustForDevice(15, true), 17);
     resetGlobals();
     device = android(1600, 2560, 320);
+    applyDevice();
     detectDevice();
     setDefaultVariablesOnBoot();
     EXPECT_EQ(fontSizeAdjustForDevice(15), 16.5);
@@ -100,8 +120,9 @@ TEST_F(DeviceDetect, FontSizes) {
 }
 
 TEST_F(DeviceDetect, ReLayoutRule) {
-    std::string current = "scene1";
-    hooks().currentScreen = [&] { return current; };
+    for (const char* name : {"scene1", "scene2", "scene9"})
+        screens->registerScreen(name, [] { return std::make_shared<tav::screens::Screen>(); });
+    screens->gotoScreen("scene1");
     // Before any rotation is recorded: lay out, and the check is recorded.
     EXPECT_FALSE(tavrinutils::requiresRerenderingWithoutUpdate(std::nullopt));
     EXPECT_TRUE(tavrinutils::requiresRerenderingWithoutUpdate(std::string("scene9")));
@@ -123,24 +144,26 @@ TEST_F(DeviceDetect, ReLayoutRule) {
     tavrinutils::updateOrientationTime();
     EXPECT_TRUE(tavrinutils::requiresRerendering(std::string("scene2")));
     EXPECT_TRUE(tavrinutils::requiresRerendering());  // scene1 too, once
-    current.clear();
+    tav::screens::ScreenManager::setCurrent(nullptr);  // no screen at all
     EXPECT_FALSE(tavrinutils::updateRenderedTime());
     EXPECT_FALSE(tavrinutils::requiresRerendering());
+    tav::screens::ScreenManager::setCurrent(screens);
 }
 
 TEST_F(DeviceDetect, StatusBarBand) {
     auto stage = tav::Stage::create(320, 480);
     tav::Stage::setCurrent(stage.get());
-    int translucent = 0;
-    hooks().statusBarTranslucent = [&] { translucent++; };
-    device.statusBarHeight = 0;
+
+    device.statusBarPortrait = 0;
+    applyDevice();
     tavrinutils::setStatusBarColor("boot");
-    EXPECT_EQ(translucent, 1);
+    EXPECT_TRUE(native.statusBar().translucent());
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
     EXPECT_EQ(stage->top()->numChildren(), 0u);
     tavrinutils::setStatusBarColor("begin embark");  // no band: nothing to colour
     EXPECT_EQ(stage->top()->numChildren(), 0u);
-    device.statusBarHeight = 19.5;
+    device.statusBarPortrait = 19.5;
+    applyDevice();
     tavrinutils::setStatusBarColor("orientation change");
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 20);
     ASSERT_EQ(stage->top()->numChildren(), 1u);
@@ -151,12 +174,14 @@ TEST_F(DeviceDetect, StatusBarBand) {
     EXPECT_EQ(band->fill(), (tav::Color{G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b}));
     // A rotation resizes the one band (height 0 included); "boot" again makes no second one.
     stage->setContentSize(480, 320);
-    device.statusBarHeight = 0;
+    device.statusBarPortrait = 0;
+    applyDevice();
     tavrinutils::setStatusBarColor("orientation change");
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
     EXPECT_EQ(band->height(), 0);
     EXPECT_EQ(band->width(), 480);
-    device.statusBarHeight = 24;
+    device.statusBarPortrait = 24;
+    applyDevice();
     tavrinutils::setStatusBarColor("boot");
     EXPECT_EQ(stage->top()->numChildren(), 1u);
     EXPECT_EQ(band->height(), 24);
@@ -205,8 +230,11 @@ TEST_F(DeviceDetect, LandscapeTest) {
     for (auto& c : cases) {
         resetGlobals();
         device.platformName = c.platform;
-        device.orientation = c.orientation;
-        device.contentWidth = c.w, device.contentHeight = c.h;
+        // The profile is portrait: a landscape device shows it turned.
+        const bool turned = tav::device::isLandscape(*tav::device::parseOrientation(c.orientation));
+        device.contentWidth = turned ? c.h : c.w;
+        device.contentHeight = turned ? c.w : c.h;
+        applyDevice(c.orientation);
         detectDevice();
         EXPECT_EQ(tavrinutils::isLandscapeOrientation(), c.landscape) << c.platform << " " << c.orientation;
     }
@@ -216,7 +244,9 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     savePreference("open_links_in_browser", "normal");
     savePreference("force_text_only", "graphics enabled");
     device = android(1080, 1920, 480);
-    device.contentWidth = 360, device.contentHeight = 640;
+    device.contentWidth = 360;
+    device.contentHeight = 640;
+    applyDevice();
     detectDevice();
     setDefaultVariablesOnBoot();
     EXPECT_EQ(G.OPEN_LINKS_IN_BROWSER, "normal");
@@ -232,6 +262,7 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     resetGlobals();
     device = android(1600, 2560, 320);
     device.contentHeight = 1280;
+    applyDevice();
     detectDevice();
     setDefaultVariablesOnBoot();
     EXPECT_EQ(G.INTRO_FOOTER_BUTTONS, 1280 - 49);
@@ -242,34 +273,41 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     savePreference("device_location_permitted", "enabled");
     savePreference("ios_sharing_panel", "force sharing panel");
     device = ios("iPad", "iPad2,5", 768, 1024);
+    applyDevice();
     detectDevice();
     EXPECT_EQ(G.DEVICE_LOCATION_PERMITTED, "enabled");
     EXPECT_EQ(G.IOS_SHARING_PANEL, "force sharing panel");
     EXPECT_EQ(tavrinutils::getDeviceType(), "small tablet");
     EXPECT_TRUE(G.IS_RETINA_DEVICE);  // 768 x 1024 pixels is past 640 wide
     device = ios("iPad", "iPad5,3", 1536, 2048);
+    applyDevice();
     EXPECT_EQ(tavrinutils::getDeviceType(), "large tablet");
     device = ios("", "iPad5,3", 1536, 2048);
+    applyDevice();
     EXPECT_EQ(tavrinutils::getDeviceType(), "phone");
     // Android without a density is a phone; the desktop pixel rule.
     resetGlobals();
     device = android(1600, 2560, 0);
+    applyDevice();
     detectDevice();
     EXPECT_EQ(tavrinutils::getDeviceType(), "phone");
-    DeviceInfo desk;
+    auto desk = base();
     desk.platformName = "Mac OS X", desk.pixelWidth = 1001, desk.pixelHeight = 700;
-    for (auto [w, h, retina] : {std::tuple{1001.0, 1200.0, true}, {1000.0, 1600.0, false}, {800.0, 1601.0, true}}) {
+    for (auto [w, h, retina] : {std::tuple{1001, 1200, true}, {1000, 1600, false}, {800, 1601, true}}) {
         resetGlobals();
         desk.pixelWidth = w, desk.pixelHeight = h;
         device = desk;
+        applyDevice();
         detectDevice();
         EXPECT_EQ(G.IS_RETINA_DEVICE, retina) << w << "x" << h;
     }
 }
 
 TEST_F(DeviceDetect, SoundsOnlyKnownEffectsWhenEnabled) {
-    std::vector<std::pair<std::string, double>> played;
-    hooks().playSound = [&](const std::string& p, double v) { played.emplace_back(p, v); };
+    for (const char* name : {"notify.wav", "error.wav", "woosh.wav"}) {
+        std::filesystem::create_directories(root / "res" / "sounds");
+        std::filesystem::copy_file(std::string(TAVRIN_SOURCE_DIR) + "/resources/sounds/" + name, root / "res" / "sounds" / name);
+    }
     G.SOUND_EFFECTS_ENABLED = "enabled";
     tavrinutils::playSound("notify.wav");
     tavrinutils::playSound("beep.wav");
@@ -279,14 +317,16 @@ TEST_F(DeviceDetect, SoundsOnlyKnownEffectsWhenEnabled) {
     G.SOUND_EFFECTS_ENABLED = "enabled";
     tavrinutils::playSound("error.wav");
     tavrinutils::playSound("woosh.wav");
-    ASSERT_EQ(played.size(), 3u);
-    EXPECT_EQ(played[0].first, "sounds/notify.wav");
-    EXPECT_EQ(played[0].second, 0.1);
-    EXPECT_EQ(played[1].first, "sounds/error.wav");
-    EXPECT_EQ(played[2].first, "sounds/woosh.wav");
+    auto& audio = rt->audio();
+    const auto loads = audio.log().calls("load");
+    ASSERT_EQ(loads.size(), 3u);
+    ASSERT_EQ(audio.log().calls("play").size(), 3u);
+    const std::string dir = (root / "res" / "sounds").string() + "/";
+    EXPECT_EQ(loads[0]["path"], dir + "notify.wav");
+    EXPECT_EQ(loads[1]["path"], dir + "error.wav");
+    EXPECT_EQ(loads[2]["path"], dir + "woosh.wav");
+    for (const auto& v : audio.log().calls("setVolume")) EXPECT_DOUBLE_EQ(v["volume"].get<double>(), 0.1);
 }
-
-#include "core/PlatformDevice.h"
 
 TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
     struct Expect {
@@ -306,7 +346,8 @@ TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
         ASSERT_TRUE(p) << e.id;
         resetGlobals();
         setGlobalConstants();
-        device = deviceInfoFrom(*p);
+        device = *p;
+        applyDevice();
         detectDevice();
         setDefaultVariablesOnBoot();
         EXPECT_EQ(G.DEVICE_TYPE, e.type) << e.id;
@@ -314,7 +355,8 @@ TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
         EXPECT_EQ(G.SCENE_2_MAIN_IMAGE_HEIGHT, p->contentWidth / 1.5) << e.id;
     }
     resetGlobals();
-    device = deviceInfoFrom(*tav::device::profile("iphone6plus"));
+    device = *tav::device::profile("iphone6plus");
+    applyDevice();
     detectDevice();
     EXPECT_TRUE(G.DEVICE_IS_OVERSIZED);
     EXPECT_EQ(G.DEVICE_SUBTYPE, "iPhone 6 Plus");

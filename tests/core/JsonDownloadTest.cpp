@@ -86,7 +86,6 @@ TEST_F(JsonDownloadTest, RefusedNamesAndNoHttpSendNothing) {
     d.url = "http://backend.test/x";
     d.fileName = "../escape.json";
     EXPECT_EQ(downloadJson(d, [&](bool, const tav::net::Completion&) { ++out.calls; }), 0u);
-    setBackend(nullptr);
     tav::net::Http::setCurrent(nullptr);
     d.fileName = "fine.json";
     EXPECT_EQ(downloadJson(d, [&](bool, const tav::net::Completion&) { ++out.calls; }), 0u);

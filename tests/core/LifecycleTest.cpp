@@ -34,9 +34,9 @@ protected:
         G.EMBARK_PROCESS_COMPLETE = "complete";
         G.REFRESH_ON_RESUME = "refresh";
         G.BOOT_COUNTER = "7";
-        shownScreen = "scene1";
+        show("scene1");
     }
-    void system(const std::string& type) { input->sendSystem({type, ""}); }
+    void system(const std::string& type) { input.sendSystem({type, ""}); }
     void sleepFor(double seconds) {
         system("applicationSuspend");
         clock.jumpWall(seconds);
@@ -75,8 +75,7 @@ TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
     ASSERT_EQ(gotos.size(), c.rebuild ? 1u : 0u);
     if (c.rebuild) {
         EXPECT_EQ(gotos[0].name, "scene1");
-        EXPECT_EQ(gotos[0].effect, "fade");
-        EXPECT_EQ(gotos[0].timeMs, 0);
+        EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
         EXPECT_TRUE(gotos[0].params.empty());
     }
     EXPECT_THAT(eventActions(), ElementsAre(std::string("User/") + c.event));
@@ -99,7 +98,7 @@ TEST_F(LifecycleTest, LongSleepRebuildNeedsOnboardingAndTheSetting) {
     EXPECT_FALSE(G.RESUME_FROM_SUSPEND);
     EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep without refresh"));
 
-    analytics->log().clear();
+    analytics.log().clear();
     G.REFRESH_ON_RESUME = "refresh";
     G.EMBARK_PROCESS_COMPLETE = "not complete";
     sleepFor(4000);
@@ -113,8 +112,8 @@ TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
         SCOPED_TRACE(screen);
         registeredUser();
         G.RESUME_FROM_SUSPEND = false;
-        analytics->log().clear();
-        shownScreen = screen;
+        analytics.log().clear();
+        show(screen);
         sleepFor(3700);
         EXPECT_THAT(gotos, IsEmpty());
         EXPECT_TRUE(G.RESUME_FROM_SUSPEND) << "the home screen still reloads when it is next shown";
@@ -122,7 +121,7 @@ TEST_F(LifecycleTest, LongSleepDoesNotReplaceScreensTheUserMustFinish) {
         EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep with refresh"));
     }
     registeredUser();
-    shownScreen = "scene9-settings";
+    show("scene9-settings");
     sleepFor(3700);
     EXPECT_EQ(gotos.size(), 1u);
 }
@@ -139,7 +138,7 @@ TEST_F(LifecycleTest, GuestFirstRunAndMissingSuspendTimeDoNothingMore) {
     // A resume with no suspend recorded yet.
     G.GUEST_INITIAL_STARTUP = false;
     G.APP_SUSPENDED_TIME.reset();
-    analytics->log().clear();
+    analytics.log().clear();
     system("applicationResume");
     EXPECT_THAT(eventActions(), IsEmpty());
 }
@@ -192,7 +191,7 @@ TEST_F(LifecycleTest, ExitClosesTheDatabaseSweepsAndEmptiesTheTemporaryDirectory
 
     calls.clear();
     system("applicationStart");
-    input->sendSystem({"applicationOpen", "tavrin://story/1"});
+    input.sendSystem({"applicationOpen", "tavrin://story/1"});
     EXPECT_THAT(calls, IsEmpty());
     EXPECT_THAT(gotos, IsEmpty());
 }
@@ -211,10 +210,12 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
         SCOPED_TRACE(c.shown);
         createScreenStacks();
         G.SCREEN_STACK->push(c.stack);
-        shownScreen = c.shown;
+        // Every screen a low-memory warning may remove exists.
+        build({"scene19-embark", "scene23-dialogbox", "scene24-facebook-save", "scene25-facebook-load", "scene2a"},
+              c.shown);
         calls.clear();
-        analytics->log().clear();
-        input->sendMemoryWarning();
+        analytics.log().clear();
+        input.sendMemoryWarning();
         std::vector<std::string> want = {"reclaimMemory"};
         for (auto& r : c.removed) want.push_back("removeScreen " + r);
         EXPECT_EQ(calls, want);
@@ -226,16 +227,18 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
 }
 
 TEST_F(LifecycleTest, ResizeRemeasuresTheStatusBarReportsTheOrientationAndDropsTheMessageBar) {
-    device.statusBarHeight = 24;
+    device.statusBarPortrait = 24;
+    applyDevice();
     tavrinutils::setStatusBarColor("boot");
-    device.orientation = "landscapeLeft";
-    device.statusBarHeight = 0;
-    input->sendResize();
+    device.statusBarLandscape = 0;
+    applyDevice("landscapeLeft");
+    displaySnackboxAlert("", nullptr, "a message", 3);
+    input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 0);
-    EXPECT_THAT(calls, ElementsAre("clearMessageBar"));
-    device.orientation = "portrait";
-    device.statusBarHeight = 24;
-    input->sendResize();
+    EXPECT_EQ(snackboxBar(), nullptr) << "the message bar goes at once";
+    device.statusBarPortrait = 24;
+    applyDevice("portrait");
+    input.sendResize();
     EXPECT_EQ(G.STATUS_BAR_OFFSET, 24);
     EXPECT_THAT(eventActions(), ElementsAre("Orientation/switch to landscape", "Orientation/switch to portrait"));
 }

@@ -230,13 +230,13 @@ TEST_F(LocationTest, GeocodingFailuresReportAndLeaveThePlaceCleared) {
 }
 
 TEST_F(LocationTest, PlaceWithoutTheHomeHookIsAnInternalErrorAndNoHooksIsSilent) {
-    apphooks::unregisterHook(apphooks::kRenderLocalNewsAfterDownload);
+    homeHooks()._renderLocalNewsAfterDownload = nullptr;
     fixAt(37.77, -122.42);
     answerGeocode(200, reply({result("Here", {component("H", {"locality"})})}));
     EXPECT_EQ(G.LAST_RECORDED_FORMATTED_LOCATION, "Here");
     EXPECT_THAT(locationErrors, ElementsAre(call("Location internal error", "unable to call location function")));
 
-    apphooks::clear();
+    homeHooks() = {};
     G.DEVICE_TYPE = "android";
     location.clearFix();
     start();

@@ -103,12 +103,8 @@ TEST_F(Metrics, DebugModeSendsAndReportsNothing) {
 }
 
 TEST_F(Metrics, SimulatorSendsNothing) {
-    auto hook = hooks().deviceInfo;
-    hooks().deviceInfo = [hook] {
-        auto d = hook();
-        d.simulator = true;
-        return d;
-    };
+    device.simulator = true;
+    applyDevice();
     recordMetric(std::string("summaryBootTime"), 3.25);
     EXPECT_TRUE(transport->requests().empty());
     EXPECT_TRUE(errors().empty());

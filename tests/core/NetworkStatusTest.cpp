@@ -95,8 +95,9 @@ TEST_F(NetworkStatusTest, SecondHostIsProbedOnlyWhenTheFirstCannotBeReached) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        tav::net::Reachability r(loop, transport);
+        auto fresh = std::make_shared<tav::net::FakeTransport>(loop);
+        transport = fresh.get();
+        tav::net::Reachability r(loop, fresh);
         tav::net::Reachability::setCurrent(&r);
         if (c.first) transport->setReachable(kFirst, *c.first);
         if (c.second) transport->setReachable(kSecond, *c.second);
@@ -116,6 +117,7 @@ TEST_F(NetworkStatusTest, SecondHostIsProbedOnlyWhenTheFirstCannotBeReached) {
         analytics.log().clear();
         t.reset();
         tav::net::Reachability::setCurrent(&reach);
+        transport = rt->fakeTransport();
     }
 }
 

@@ -262,7 +262,8 @@ TEST_F(Prefs, FreshStartWritesExactlyTheDefaultedKeys) {
         resetGlobals();
         setGlobalConstants();
         device.platformName = p.name;
-        device.readerSheet = p.readerSheet;
+        device.capabilities.readerSheet = p.readerSheet;
+        applyDevice();
         bootSequence();
 
         auto expected = kCommonDefaults;
@@ -366,6 +367,7 @@ TEST_F(Prefs, ThemeColours) {
         setGlobalConstants();
         savePreference("dark_theme_enabled", c.theme);
         device.platformName = c.platform;
+        applyDevice();
         bootSequence();
         EXPECT_EQ(G.PRIMARY_COLOR, c.primary) << c.theme << c.platform;
         EXPECT_EQ(G.STATUS_BAR, c.statusBar) << c.platform;
@@ -404,6 +406,7 @@ TEST_F(Prefs, GlobalConstants) {
     settings::setOverride(settings::kGeocodeHost, "https://geo.example.test");
     settings::setOverride(settings::kGeoBlacklistExtra, "1 Test Road, Ottawa, ON, Canada");
     device.contentWidth = 320;
+    applyDevice();
     // Values detection and measuring change later start over here.
     G.OVERLAY_POPUP_OUT_ANIMATION_SPEED = 60;
     G.HEADLINE_FONT_LEADING = -0.5;

@@ -55,7 +55,7 @@ TEST_F(ProfileSyncTest, ProfileDownloadStoresDecodesCountsAndRedrawsTheDrawerOnl
     downloadUserJsonProfile(G.USER_NAME, true);
     loop.advance(10);
     EXPECT_EQ(hookCalls, (std::vector<test::HookCall>{{"_redrawMenuCallback", "downloadUserJsonProfileListener", 100}}));
-    EXPECT_EQ(proposed, (std::vector<std::vector<std::string>>{{"space", "x"}}));
+    EXPECT_EQ(G.PROPOSED_PENDING, (std::vector<std::string>{"space", "x"}));
 }
 
 TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory) {

@@ -27,10 +27,10 @@ protected:
         settings::setOverride(settings::kReportSalt, "pepper-and-salt-18");
         baseline();
     }
-    // No prompt applies; a fresh native layer (all capabilities, no alerts).
+    // No prompt applies; the native layer with all capabilities and no alerts.
     void baseline() {
-        native = std::make_unique<tav::native::Native>();
-        tav::native::Native::setCurrent(native.get());
+        while (const auto* a = native.alerts().current()) native.alerts().cancel(a->id);
+        native.capabilities() = tav::native::Capabilities{};
         G.USER_NAME.clear();
         G.SCREEN_STACK = Stack::Create();
         G.ASK_TO_RATE_ALREADY = "no";
@@ -50,11 +50,11 @@ protected:
         G.USER_NAME = "0123456789abcdef0123456789abcdef";
         G.USER_LOGGED_IN = "pending";
     }
-    const tav::native::AlertInfo* alert() const { return native->alerts().current(); }
+    const tav::native::AlertInfo* alert() const { return native.alerts().current(); }
     std::string title() const { return alert() ? alert()->title : "(none)"; }
     std::vector<std::string> openedUrls() const {
         std::vector<std::string> out;
-        for (const auto& r : native->urls().log().calls("openURL")) out.push_back(r["url"]);
+        for (const auto& r : native.urls().log().calls("openURL")) out.push_back(r["url"]);
         return out;
     }
     // The go-to runs a "fromBottom" transition over about `ms`.
@@ -98,7 +98,7 @@ TEST_F(Prompts, FirstApplicableRuleAtEachStartCount) {
          [] { checkForBootAlerts(5); }, "(none)", ""},
         {"no store page", [this] { enableRating(); G.ASK_TO_RATE_URL = "none"; },
          [] { checkForBootAlerts(5); }, "(none)", ""},
-        {"no rating popup", [this] { enableRating(); native->capabilities().storeRatingPopup = false; },
+        {"no rating popup", [this] { enableRating(); native.capabilities().storeRatingPopup = false; },
          [] { checkForBootAlerts(5); }, "(none)", ""},
         {"guest at 7", none, [] { checkForBootAlerts("7"); }, "(none)", ""},
         {"registered at 7", reg, [] { checkForBootAlerts("7"); }, acc, kAccount7},
@@ -128,7 +128,7 @@ TEST_F(Prompts, FirstApplicableRuleAtEachStartCount) {
         if (*c.message) {
             EXPECT_EQ(alert()->message, c.message);
         }
-        EXPECT_LE(native->alerts().queued(), 1u);
+        EXPECT_LE(native.alerts().queued(), 1u);
     }
 }
 
@@ -136,12 +136,12 @@ TEST_F(Prompts, ButtonsOfEachPrompt) {
     enableRating();
     checkForBootAlerts(5);
     EXPECT_EQ(alert()->buttons, (std::vector<std::string>{"It's not that great...", "I like it!"}));
-    native->alerts().closeWithoutButton();
+    native.alerts().closeWithoutButton();
     G.ASK_TO_RATE_ON_BOOT = "no";
     registered();
     checkForBootAlerts(23);
     EXPECT_EQ(alert()->buttons, (std::vector<std::string>{"Create account", "Skip for now"}));
-    native->alerts().closeWithoutButton();
+    native.alerts().closeWithoutButton();
     checkForBootAlerts(17);
     EXPECT_EQ(alert()->buttons, (std::vector<std::string>{"Explore topics", "Skip for now"}));
 }
@@ -149,47 +149,47 @@ TEST_F(Prompts, ButtonsOfEachPrompt) {
 TEST_F(Prompts, LikedItLeadsToTheStorePageOnceOnly) {
     enableRating();
     checkForBootAlerts("5");
-    ASSERT_TRUE(native->alerts().answerLabel("I like it!"));
+    ASSERT_TRUE(native.alerts().answerLabel("I like it!"));
     EXPECT_EQ(G.ASK_TO_RATE_ALREADY, "yes");
     EXPECT_EQ(getPreference("ask_to_rate_already"), "yes");
     loop.advance(449);
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
     loop.advance(1);
     ASSERT_EQ(title(), "That's great!");
     EXPECT_EQ(alert()->message, "Would you mind rating Tavrin News on the Play Store?");
     EXPECT_EQ(alert()->buttons, (std::vector<std::string>{"Sure!", "No thanks..."}));
-    ASSERT_TRUE(native->alerts().answerLabel("Sure!"));
+    ASSERT_TRUE(native.alerts().answerLabel("Sure!"));
     EXPECT_EQ(openedUrls(), std::vector<std::string>{kStoreUrl});
 
     checkForBootAlerts("5");
     checkForBootAlerts("6");
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
 }
 
 TEST_F(Prompts, LikedItElsewhereNamesTheAppStoreAndNoThanksOpensNothing) {
     useDevice("iphone6");
     enableRating();
     checkForBootAlerts(9);
-    ASSERT_TRUE(native->alerts().answer(2));
+    ASSERT_TRUE(native.alerts().answer(2));
     loop.advance(450);
     ASSERT_EQ(title(), "That's great!");
     EXPECT_EQ(alert()->message, "Would you mind rating Tavrin News on the App Store?");
-    ASSERT_TRUE(native->alerts().answerLabel("No thanks..."));
+    ASSERT_TRUE(native.alerts().answerLabel("No thanks..."));
     loop.advance(1000);
     EXPECT_TRUE(openedUrls().empty());
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
 }
 
 TEST_F(Prompts, NotGreatOffersTheProblemReport) {
     enableRating();
     checkForBootAlerts(5);
-    ASSERT_TRUE(native->alerts().answerLabel("It's not that great..."));
+    ASSERT_TRUE(native.alerts().answerLabel("It's not that great..."));
     EXPECT_EQ(getPreference("ask_to_rate_already"), "yes");
     loop.advance(450);
     ASSERT_EQ(title(), "Sorry to hear that!");
     EXPECT_EQ(alert()->message, "Would you like to send us feedback about how we can improve Tavrin News?");
     EXPECT_EQ(alert()->buttons, (std::vector<std::string>{"Sure!", "No thanks..."}));
-    ASSERT_TRUE(native->alerts().answerLabel("Sure!"));
+    ASSERT_TRUE(native.alerts().answerLabel("Sure!"));
     auto urls = openedUrls();
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0], tavrinutils::reportProblemAddress("scene1", std::nullopt));
@@ -199,9 +199,9 @@ TEST_F(Prompts, NotGreatThenNoThanksReportsNothing) {
     useDevice("iphone5");
     enableRating();
     checkForBootAlerts(5);
-    native->alerts().answer(1);
+    native.alerts().answer(1);
     loop.advance(450);
-    native->alerts().answerLabel("No thanks...");
+    native.alerts().answerLabel("No thanks...");
     loop.advance(1000);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(openedUrls().empty());
@@ -210,9 +210,9 @@ TEST_F(Prompts, NotGreatThenNoThanksReportsNothing) {
 TEST_F(Prompts, ClosingTheRatingQuestionWithoutAnAnswerAsksAgainLater) {
     enableRating();
     checkForBootAlerts(5);
-    ASSERT_TRUE(native->alerts().closeWithoutButton());
+    ASSERT_TRUE(native.alerts().closeWithoutButton());
     loop.advance(1000);
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
     EXPECT_EQ(G.ASK_TO_RATE_ALREADY, "no");
     EXPECT_FALSE(getPreference("ask_to_rate_already"));
     checkForBootAlerts(6);
@@ -222,7 +222,7 @@ TEST_F(Prompts, ClosingTheRatingQuestionWithoutAnAnswerAsksAgainLater) {
 TEST_F(Prompts, CreateAccountPushesTheScreenAndOpensTheSavingScreen) {
     registered();
     checkForBootAlerts(7);
-    ASSERT_TRUE(native->alerts().answerLabel("Create account"));
+    ASSERT_TRUE(native.alerts().answerLabel("Create account"));
     EXPECT_EQ(G.SCREEN_STACK->list(), std::vector<std::string>{"scene1"});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "scene24-facebook-save");
@@ -233,9 +233,9 @@ TEST_F(Prompts, CreateAccountPushesTheScreenAndOpensTheSavingScreen) {
 TEST_F(Prompts, SkipForNowDoesNothing) {
     registered();
     checkForBootAlerts(23);
-    ASSERT_TRUE(native->alerts().answerLabel("Skip for now"));
+    ASSERT_TRUE(native.alerts().answerLabel("Skip for now"));
     checkForBootAlerts(17);
-    ASSERT_TRUE(native->alerts().answerLabel("Skip for now"));
+    ASSERT_TRUE(native.alerts().answerLabel("Skip for now"));
     loop.advance(1000);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(G.SCREEN_STACK->getn(), 0u);
@@ -244,7 +244,7 @@ TEST_F(Prompts, SkipForNowDoesNothing) {
 
 TEST_F(Prompts, ExploreOpensTheChooserOnTheFirstTopicWithoutPushing) {
     checkForBootAlerts(17);
-    ASSERT_TRUE(native->alerts().answerLabel("Explore topics"));
+    ASSERT_TRUE(native.alerts().answerLabel("Explore topics"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "scene13-physics-subject-selection");
     EXPECT_EQ(opened[0].params, (nlohmann::json{{"sceneSendIndex", "Science"}, {"scenePrevious", "scene1"}}));
@@ -257,7 +257,7 @@ TEST_F(Prompts, ExploreWithoutFollowedTopicsStaysPut) {
                                           nlohmann::json{{"subjects", "Science"}}}) {
         G.USER_PROFILE = profile;
         checkForBootAlerts(17);
-        ASSERT_TRUE(native->alerts().answerLabel("Explore topics"));
+        ASSERT_TRUE(native.alerts().answerLabel("Explore topics"));
         loop.advance(1000);
         EXPECT_TRUE(opened.empty()) << profile.dump();
         EXPECT_EQ(screens->currentScreen(), "scene1");
@@ -266,18 +266,18 @@ TEST_F(Prompts, ExploreWithoutFollowedTopicsStaysPut) {
 
 TEST_F(Prompts, MissingScreensAreAskedForByName) {
     // A fresh manager with no screens: the requests are still made by name.
-    tav::screens::ScreenManager bare(*stage, loop, *tweens, input.get());
+    tav::screens::ScreenManager bare(*stage, loop, tweens, &input);
     tav::screens::ScreenManager::setCurrent(&bare);
     ::testing::internal::CaptureStderr();
     registered();
     checkForBootAlerts(7);
-    native->alerts().answerLabel("Create account");
+    native.alerts().answerLabel("Create account");
     checkForBootAlerts(17);
-    native->alerts().answerLabel("Explore topics");
+    native.alerts().answerLabel("Explore topics");
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(bare.missingRequests(),
               (std::vector<std::string>{"scene24-facebook-save", "scene13-physics-subject-selection"}));
-    tav::screens::ScreenManager::setCurrent(screens.get());
+    tav::screens::ScreenManager::setCurrent(screens);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // What the app reported, read the same way by every core test fixture.
 
 #include "core/AppServices.h"
+#include "core/Globals.h"
+#include "core/MessageBar.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/display/Text.h"
 #include "platform/loop/Loop.h"
 #include "platform/net/FakeTransport.h"
 
@@ -32,6 +35,22 @@ inline bool analyticsErrorSent(const std::string& text, std::optional<bool> fata
     for (const auto& [t, f] : recordedAnalyticsErrors())
         if (t == text && (!fatal || f == *fatal)) return true;
     return false;
+}
+
+// The text the message bar shows now; "" when no bar is up.
+inline std::string messageBarText() {
+    auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());
+    return text ? text->text() : std::string();
+}
+
+// Lets the bar shown now run its course and answers for how many seconds it
+// was asked to show its text (its end step comes OVERLAY_ALERT_FADE_SPEED +
+// 2 ms after that); -1 when no bar is up.
+inline double messageBarSeconds(tav::Loop& loop) {
+    if (!snackboxBar()) return -1;
+    const double t0 = loop.now();
+    while (snackboxBar() && loop.now() - t0 < 120000) loop.advance(1);
+    return (loop.now() - t0 - G.OVERLAY_ALERT_FADE_SPEED - 2) / 1000;
 }
 
 // Answers the newest pending request whose url starts with `urlPrefix`, then

@@ -199,13 +199,7 @@ TEST_F(Reports, UnsetValuesLeaveTheirKeysOut) {
     G.USER_PROFILE_SUBJECT_COUNT = "";
     G.DEVICE_SUBTYPE = "";
     G.APP_RELEASE_DATE = "";
-    tav::device::Device::setCurrent(nullptr);  // no memory or build reports
-    hooks().deviceInfo = [] {
-        DeviceInfo d;
-        d.model = "";
-        d.platformName = "";
-        return d;
-    };
+    tav::device::Device::setCurrent(nullptr);  // no platform, model, memory or build reports
     dev->setNetwork({false, false});
     Query q = parseQuery(reportProblemAddress("", std::nullopt));
     EXPECT_EQ(keys(q), (std::vector<std::string>{"username", "email", "appVersion", "appBuild", "deviceType",
@@ -231,7 +225,7 @@ TEST_F(Reports, AndroidOpensTheSystemBrowserWithoutLoggingTheAddress) {
     loop.advance(1000);
     std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
 
-    auto opened = native->urls().log().calls("openURL");
+    auto opened = native.urls().log().calls("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["url"], reportProblemAddress("scene1", std::string("42")));
     EXPECT_EQ(events(), std::vector<std::string>{"User/android bug report request"});
@@ -259,8 +253,8 @@ TEST_F(Reports, ElsewhereOpensTheHtmlPageScreenFresh) {
                                                 {"fullName", "Tavrin Support"}}));
     EXPECT_EQ(builds["scene8-webview"], 2);  // the earlier instance was discarded
     EXPECT_EQ(G.SCREEN_STACK->list(), std::vector<std::string>{"scene9-settings"});
-    EXPECT_FALSE(native->alerts().showing());
-    EXPECT_TRUE(native->urls().log().calls("openURL").empty());
+    EXPECT_FALSE(native.alerts().showing());
+    EXPECT_TRUE(native.urls().log().calls("openURL").empty());
     EXPECT_TRUE(events().empty());
 }
 
@@ -268,25 +262,24 @@ TEST_F(Reports, LandscapeTipDoesNotHoldUpThePage) {
     useDevice("ipad-air");
     dev->setOrientation(tav::device::Orientation::LandscapeRight);
     reportProblem(std::string("scene1"));
-    ASSERT_TRUE(native->alerts().showing());
-    const auto* a = native->alerts().current();
+    ASSERT_TRUE(native.alerts().showing());
+    const auto* a = native.alerts().current();
     EXPECT_EQ(a->title, "A quick tip...");
     EXPECT_EQ(a->message, "Please rotate your device to portrait orientation to leave us feedback.");
     EXPECT_EQ(a->buttons, std::vector<std::string>{"Got it"});
     loop.advance(1000);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "scene8-webview");
-    EXPECT_TRUE(native->alerts().answer(1));
+    EXPECT_TRUE(native.alerts().answer(1));
     EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(Reports, MissingScreenNameIsReportedToTheUser) {
     reportProblem(std::nullopt);
     EXPECT_EQ(errors(), std::vector<std::string>{"missing reportProblem target params"});
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to report problem");
-    EXPECT_EQ(messages[0].seconds, 2.5);
-    EXPECT_TRUE(native->urls().log().calls("openURL").empty());
+    EXPECT_EQ(test::messageBarText(), "Unable to report problem");
+    EXPECT_DOUBLE_EQ(test::messageBarSeconds(loop), 2.5);
+    EXPECT_TRUE(native.urls().log().calls("openURL").empty());
     EXPECT_TRUE(opened.empty());
 }
 
@@ -323,10 +316,9 @@ TEST_F(Reports, AndroidMailCarriesAContentSizedCapture) {
     auto fab = tav::Rect::create(stage->screens(), 280, 560, 56, 56);
     submitBugReport(std::string("scene3-search"), std::nullopt, fab);
 
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Preparing bug report");
-    EXPECT_EQ(messages[0].seconds, 2.5);
-    EXPECT_EQ(messages[0].control, fab);
+    EXPECT_EQ(test::messageBarText(), "Preparing bug report");
+    EXPECT_DOUBLE_EQ(test::messageBarSeconds(loop), 2.5);
+    EXPECT_EQ(liftableFor(fab)->isAnimating, false) << "the bar's end step settles the control it was given";
 
     auto path = fs->path(tav::fs::Dir::Caches, "bugreport.png");
     ASSERT_TRUE(path);
@@ -342,12 +334,12 @@ TEST_F(Reports, AndroidMailCarriesAContentSizedCapture) {
     EXPECT_EQ(be32(16), 360u);  // content points, not the 1080 device pixels
     EXPECT_EQ(be32(20), 640u);
 
-    auto saved = native->popups().log().calls("saveToPhotoLibrary");
+    auto saved = native.popups().log().calls("saveToPhotoLibrary");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["path"], *path);
     EXPECT_EQ(saved[0]["ok"], true);
 
-    nlohmann::json mail = native->popups().openPopup();
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     const auto& o = mail["options"];
     EXPECT_EQ(o["to"], nlohmann::json::array({settings::get(settings::kSupportAddress)}));
@@ -363,8 +355,8 @@ TEST_F(Reports, MailElsewhereHasNoAttachment) {
     useDevice("iphone6");
     submitBugReport(std::string("scene1"));
     EXPECT_FALSE(fs->exists(tav::fs::Dir::Caches, "bugreport.png"));
-    EXPECT_TRUE(native->popups().log().calls("saveToPhotoLibrary").empty());
-    nlohmann::json mail = native->popups().openPopup();
+    EXPECT_TRUE(native.popups().log().calls("saveToPhotoLibrary").empty());
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     EXPECT_FALSE(mail["options"].contains("attachment"));
     EXPECT_EQ(events(), std::vector<std::string>{"User/bug report submitted"});
@@ -374,7 +366,7 @@ TEST_F(Reports, AndroidMailWithoutAStageStillOpens) {
     tav::Stage::setCurrent(nullptr);
     submitBugReport(std::string("scene1"));
     EXPECT_EQ(errors(), std::vector<std::string>{"bug report capture failed"});
-    nlohmann::json mail = native->popups().openPopup();
+    nlohmann::json mail = native.popups().openPopup();
     EXPECT_EQ(mail["name"], "mail");
     EXPECT_FALSE(mail["options"].contains("attachment"));
     tav::Stage::setCurrent(stage.get());
@@ -384,8 +376,7 @@ TEST_F(Reports, AndroidMailWithoutAStageStillOpens) {
 
 namespace {
 
-TEST_F(Reports, MessagesGoToTheAppsMessageBarByDefault) {
-    tavrinutils::setReportMessageBar(nullptr);
+TEST_F(Reports, MessagesGoToTheAppsMessageBar) {
     reportProblem(std::nullopt);
     ASSERT_TRUE(snackboxBar());
     auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());

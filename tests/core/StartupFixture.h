@@ -1,13 +1,13 @@
 #pragma once
-// CoreFixture plus what start-up and the lifecycle handlers reach: a stage
-// with tweens and input, the analytics and native stand-ins, an Http over a
-// FakeTransport, and start-up services replaced by fakes that record every
+// CoreFixture plus start-up services replaced by fakes that record every
 // call ("name arg..." with the loop time) in order.
 
 #include "CoreFixture.h"
+#include "Recorded.h"
 
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
+#include "core/SceneNames.h"
 #include "core/Startup.h"
 
 #include "platform/analytics/Analytics.h"
@@ -24,46 +24,64 @@
 
 namespace tavrin::test {
 
+// One entry into a screen: its name, parameters, when it began (will-show)
+// and how long its transition took (did-show; -1 while it runs).
 struct ScreenCall {
-    std::string name, effect;
-    double timeMs = 0;
+    std::string name;
+    double timeMs = -1;
     nlohmann::json params;
     double at = 0;
+};
+
+// A screen that records its entries and its removal.
+class RecordingScreen : public tav::screens::Screen {
+public:
+    RecordingScreen(std::vector<ScreenCall>* gotos, std::vector<std::string>* calls, const bool* recording)
+        : gotos_(gotos), calls_(calls), recording_(recording) {}
+    void willShow(const tav::screens::Params& p) override {
+        if (*recording_) gotos_->push_back({name(), -1, p.data, loop().now()});
+    }
+    void didShow(const tav::screens::Params&) override {
+        for (auto it = gotos_->rbegin(); it != gotos_->rend(); ++it)
+            if (it->name == name() && it->timeMs < 0) {
+                it->timeMs = loop().now() - it->at;
+                break;
+            }
+    }
+    void destroy() override { calls_->push_back("removeScreen " + name()); }
+
+private:
+    static tav::Loop& loop() { return *tav::Loop::current(); }
+    std::vector<ScreenCall>* gotos_;
+    std::vector<std::string>* calls_;
+    const bool* recording_;
 };
 
 class StartupFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        // A Nexus 5 on Android 5.1 (2.25 x 4 inches at 480 dpi), on Wi-Fi.
+        device.platformVersion = "5.1";
+        device.build = "2015.2731";
         device.model = "Nexus 5";
-        stage = tav::Stage::create(device.contentWidth, device.contentHeight);
-        tav::Stage::setCurrent(stage.get());
-        tweens = std::make_unique<tav::anim::Tweens>(loop);
-        tav::anim::Tweens::setCurrent(tweens.get());
-        input = std::make_unique<tav::input::Dispatcher>(*stage, loop);
-        tav::input::Dispatcher::setCurrent(input.get());
-        native = std::make_unique<tav::native::Native>();
-        tav::native::Native::setCurrent(native.get());
-        analytics = std::make_unique<tav::analytics::Analytics>();
-        tav::analytics::Analytics::setCurrent(analytics.get());
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics->error(text, fatal); });
-        apphooks::clear();
+        device.architecture = "armeabi-v7a";
+        device.deviceName = "unknown";
+        device.density = 480;
+        device.pixelWidth = 1080, device.pixelHeight = 1920;
+        device.network = {true, false};
+        applyFacts();
+        for (const char* name : scenes::kAllScenes)
+            screens->registerScreen(name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording); });
+        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics.error(text, fatal); });
+        homeHooks() = {};
         installFakes();
     }
     void TearDown() override {
         setAnalyticsErrorSink(nullptr);
-        apphooks::clear();
+        homeHooks() = {};
         resetServices();
-        G.loadScreenAnimation.reset();
-        http.reset();
-        tav::analytics::Analytics::setCurrent(nullptr);
-        tav::native::Native::setCurrent(nullptr);
-        tav::input::Dispatcher::setCurrent(nullptr);
-        tav::anim::Tweens::setCurrent(nullptr);
-        tav::Stage::setCurrent(nullptr);
-        resetGlobals();
+        tav::screens::ScreenManager::setCurrent(screens);
         CoreFixture::TearDown();
     }
 
@@ -82,29 +100,34 @@ protected:
             note("guestLocalStorageMasterController " + mode);
             return true;
         };
-        s.displaySnackboxAlert = [this](const std::string& text, double seconds) {
-            snacks.push_back({text, seconds, loop.now()});
-        };
-        s.clearMessageBar = [note] { note("clearMessageBar"); };
-        s.gotoScreen = [this](const std::string& name, const std::string& effect, double t,
-                              const tav::screens::Params& p) {
-            gotos.push_back({name, effect, t, p.data, loop.now()});
-            shownScreen = name;
-            return true;
-        };
-        s.removeScreen = [note](const std::string& name) {
-            note("removeScreen " + name);
-            return true;
-        };
-        s.currentScreen = [this] { return shownScreen; };
         s.reclaimMemory = [note] { note("reclaimMemory"); };
-        s.platformFacts = [this] { return facts; };
-        s.http = [this] { return http.get(); };
         services() = s;
     }
 
+    // Shows `name` at once, as if the user were there, without recording it;
+    // "" leaves the app with no screen manager (no screen yet).
+    void show(const std::string& name) {
+        tav::screens::ScreenManager::setCurrent(name.empty() ? nullptr : screens);
+        if (name.empty()) return;
+        recording = false;
+        screens->gotoScreen(name);
+        recording = true;
+    }
+    // Builds each screen (and shows `name` after), so a removal can be seen.
+    void build(const std::vector<std::string>& names, const std::string& name) {
+        for (const auto& n : names) show(n);
+        show(name);
+    }
+
+    // Installs the edited profile, with memory in use as a running app has.
+    void applyFacts() {
+        auto& d = applyDevice();
+        d.setAppMemoryKb((3 * 1048576.0 + 4000) / 1024);
+        d.setTextureMemoryBytes(12582912);
+    }
+
     // Hits of one kind ("event", "error", "timing") recorded by analytics.
-    std::vector<nlohmann::json> hits(const std::string& call) const { return analytics->log().calls(call); }
+    std::vector<nlohmann::json> hits(const std::string& call) const { return analytics.log().calls(call); }
     std::vector<std::string> eventActions() const {
         std::vector<std::string> out;
         for (auto& h : hits("event")) out.push_back(h.value("category", "") + "/" + h.value("action", ""));
@@ -119,37 +142,9 @@ protected:
         writeFile(tav::fs::Dir::Documents, key + ".pref", value + "\n");
     }
 
-    struct Snack {
-        std::string text;
-        double seconds;
-        double at;
-    };
-
-    std::shared_ptr<tav::Stage> stage;
-    std::unique_ptr<tav::anim::Tweens> tweens;
-    std::unique_ptr<tav::input::Dispatcher> input;
-    std::unique_ptr<tav::native::Native> native;
-    std::unique_ptr<tav::analytics::Analytics> analytics;
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
-
-    PlatformFacts facts{.platformName = "Android",
-                        .platformVersion = "5.1",
-                        .build = "2015.2731",
-                        .model = "Nexus 5",
-                        .architecture = "armeabi-v7a",
-                        .deviceName = "",
-                        .dpi = 480,
-                        .widthInches = 2.25,
-                        .heightInches = 4,
-                        .appMemoryBytes = 3 * 1048576.0 + 4000,
-                        .textureBytes = 12582912,
-                        .connected = true,
-                        .mobile = false};
     std::vector<std::string> calls;
     std::vector<ScreenCall> gotos;
-    std::vector<Snack> snacks;
-    std::string shownScreen;
+    bool recording = true;
 };
 
 } // namespace tavrin::test

@@ -41,8 +41,7 @@ TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "guestLocalStorageMasterController load"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene19-embark");
-    EXPECT_EQ(gotos[0].effect, "fade");
-    EXPECT_EQ(gotos[0].timeMs, 0);
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_TRUE(gotos[0].params.empty());
     EXPECT_EQ(readDoc("user_logged_in.pref"), "guest\n");
     EXPECT_EQ(readDoc("boot_counter.pref"), "1\n");
@@ -80,7 +79,7 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "loadStoredUserProfile"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"summaryRequestedTime", 250}}));
 
     EXPECT_THAT(requestedUrls(), IsEmpty()) << "armed for the next tick";
@@ -93,6 +92,32 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_EQ(r.timeoutMs, 6000);
     EXPECT_FALSE(splashAtRequest);
     EXPECT_NE(G.loadScreenAnimation, nullptr);
+}
+
+// A short or non-list launch reply never replaces the stored summary; the
+// hook still gets the completion and sees the file was not written.
+TEST_F(StartupTest, LaunchSummaryKeepsTheStoredFileForShortOrNonListReplies) {
+    G.USER_NAME = kId;
+    const std::string stored = "[[" + std::string(200, ' ') + "]]";
+    writeFile(tav::fs::Dir::Documents, main::kLaunchSummaryFile, stored);
+    std::vector<bool> written;
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { written.push_back(c.fileWritten); };
+    const std::string shortList = "[" + std::string(main::kMinFeedReplyBytes - 3, ' ') + "]";
+    const std::string object = "{\"a\": \"" + std::string(200, 'x') + "\"}";
+    const std::string list = "[" + std::string(main::kMinFeedReplyBytes - 2, ' ') + "]";
+    for (const std::string& body : {shortList, object}) {
+        transport->clearRules();
+        transport->on(G.BACKEND_REQUEST_STRING + "/summary/user", tav::net::FakeReply::ok(body));
+        main::requestLaunchSummary();
+        loop.advance(10);
+        EXPECT_EQ(readDoc(main::kLaunchSummaryFile), stored) << body.size();
+    }
+    transport->clearRules();
+    transport->on(G.BACKEND_REQUEST_STRING + "/summary/user", tav::net::FakeReply::ok(list));
+    main::requestLaunchSummary();
+    loop.advance(10);
+    EXPECT_EQ(readDoc(main::kLaunchSummaryFile), list);
+    EXPECT_THAT(written, ElementsAre(false, false, true));
 }
 
 struct FirstScreenCase {
@@ -137,8 +162,7 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
     transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
     std::vector<tav::net::Completion> got;
-    apphooks::registerHook(apphooks::kJsonForcePrependItemsToTab1,
-                           apphooks::CompletionHook([&](const tav::net::Completion& c) { got.push_back(c); }));
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
     loop.advance(50);
     ASSERT_EQ(got.size(), 1u);
@@ -175,9 +199,10 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
     setGlobalConstants();
     G.USER_NAME = "a b&c";
     G.DEVICE_TYPE = "ios";
-    facts.platformVersion.clear();
-    facts.model = "iPhone";
-    facts.architecture.clear();
+    device.platformVersion.clear();
+    device.model = "iPhone";
+    device.architecture.clear();
+    applyFacts();
     G.CRASH_COUNTER.clear();
     G.BOOT_COUNTER = "2";
     G.DEVICE_LOCATION_PERMITTED.clear();
@@ -191,8 +216,8 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     savePref("journo_mode", "active");
     boot();
     // Analytics started with the twelve dimensions of this moment.
-    ASSERT_TRUE(analytics->initialised());
-    const auto& cfg = analytics->config();
+    ASSERT_TRUE(analytics.initialised());
+    const auto& cfg = analytics.config();
     EXPECT_EQ(cfg.appName, "Tavrin");
     EXPECT_EQ(cfg.appVersion, "55");
     EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
@@ -208,12 +233,12 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     EXPECT_EQ(timings[0]["variable"], "Startup summary requested");
     EXPECT_EQ(timings[0]["label"], 1);
 
-    EXPECT_THAT(snacks, IsEmpty());
-    loop.advance(1490);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Journalist mode active");
-    EXPECT_EQ(snacks[0].seconds, 1);
-    EXPECT_EQ(snacks[0].at, 1500);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1489);
+    EXPECT_EQ(messageBarText(), "");
+    loop.advance(1);
+    EXPECT_EQ(messageBarText(), "Journalist mode active") << "at 1500 ms";
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 1);
 }
 
 TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
@@ -226,7 +251,7 @@ TEST_F(StartupTest, WatchdogOnlyRemovesTheSplashOnceAScreenWasChosen) {
     EXPECT_FALSE(splash->shown());
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
     EXPECT_EQ(gotos.size(), 1u);
-    EXPECT_THAT(snacks, IsEmpty());
+    EXPECT_EQ(messageBarText(), "");
     // Later calls are harmless.
     main::endBootAnimation();
     main::endBootAnimation();
@@ -252,36 +277,43 @@ TEST_F(StartupTest, AStepThatThrowsLeadsToRecoveryByTheWatchdog) {
     EXPECT_THAT(gotos, IsEmpty());
     loop.advance(1);
     EXPECT_EQ(G.loadScreenAnimation, nullptr);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Recovering from boot error");
-    EXPECT_EQ(snacks[0].seconds, 2.5);
+    EXPECT_EQ(messageBarText(), "Recovering from boot error");
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
-    EXPECT_EQ(gotos[0].effect, "fade");
+    EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"mode", "embark"}}));
     auto errors = hits("error");
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back()["description"], "recovering from boot error");
     EXPECT_EQ(errors.back()["fatal"], true);
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 2.5);
     // The steps after the failing one never ran: no version policy at 10 s.
     loop.advance(6000);
     EXPECT_EQ(transport->requests().size(), 1u);
 }
 
-TEST_F(StartupTest, OpeningTheFirstScreenThatThrowsLeavesItToTheWatchdog) {
-    services().gotoScreen = [this](const std::string& name, const std::string&, double,
-                                   const tav::screens::Params& p) -> bool {
-        gotos.push_back({name, "", 0, p.data, loop.now()});
-        if (name == "scene19-embark") throw std::runtime_error("attempt to call method 'x' (a nil value)");
-        return true;
+// The screen manager runs a screen's create under the loop's guard, so a
+// first screen that throws while it is built is reported as a crash and
+// start-up still counts it as chosen: the watchdog only ends the splash.
+// (Recovery by the watchdog when start-up itself stops is tested above.)
+TEST_F(StartupTest, AFirstScreenThatThrowsWhileBuiltIsReportedAndNotReplaced) {
+    // Onboarding fails while it is built.
+    struct Failing : RecordingScreen {
+        using RecordingScreen::RecordingScreen;
+        void create(const tav::screens::Params&) override {
+            throw std::runtime_error("attempt to call method 'x' (a nil value)");
+        }
     };
+    screens->registerScreen(scenes::kScene19Embark,
+                            [this] { return std::make_shared<Failing>(&gotos, &calls, &recording); });
     boot();
     EXPECT_EQ(G.bootStage, "main end");
-    EXPECT_FALSE(G.firstScreenChosen);
+    EXPECT_TRUE(G.firstScreenChosen);
+    EXPECT_EQ(hits("error").at(0)["description"], "nonexistent method error");
     loop.advance(4150);
-    ASSERT_EQ(gotos.size(), 2u);
-    EXPECT_EQ(gotos[1].name, "scene1");
-    EXPECT_EQ(gotos[1].params, (nlohmann::json{{"mode", "embark"}}));
+    EXPECT_EQ(G.loadScreenAnimation, nullptr);
+    EXPECT_EQ(screens->currentScreen(), "scene19-embark");
+    EXPECT_EQ(messageBarText(), "") << "no recovery message";
 }
 
 // --- the splash ------------------------------------------------------------
@@ -294,10 +326,10 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
     below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
     G.FB_FULL_NAME = "none";
-    native->activity().set(true);
+    native.activity().set(true);
     auto splash = BootAnimation::create();
     ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(native->activity().on()) << "the splash replaces the activity indicator";
+    EXPECT_FALSE(native.activity().on()) << "the splash replaces the activity indicator";
     auto* back = static_cast<tav::Rect*>(splash->group()->child(0).get());
     EXPECT_EQ(back->contentBounds().xMin, -180);
     EXPECT_EQ(back->contentBounds().yMax, 960);
@@ -314,12 +346,12 @@ TEST_F(BootSplashTest, CoversTheScreenFadesInAndSwallowsTouches) {
     loop.advance(80);
     EXPECT_EQ(splash->title()->alpha(), 1);
 
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 0);
     EXPECT_EQ(touchesBelow, 0);
     splash->remove();
     splash->remove();
-    input->tap(100, 100);
+    input.tap(100, 100);
     EXPECT_EQ(tapsBelow, 1);
 }
 
@@ -373,7 +405,7 @@ namespace {
 TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
     resetGlobals();
     settings::reset();
-    apphooks::clear();
+    homeHooks() = {};
     {
         tav::RuntimeOptions o;
         o.device = "android-phone";
@@ -400,7 +432,6 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    hooks() = PlatformHooks{};
     setAnalyticsErrorSink(nullptr);
     resetServices();
     settings::reset();

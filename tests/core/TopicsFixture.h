@@ -1,16 +1,15 @@
 #pragma once
-// CoreFixture plus what the topic, suggestion and location code reaches: an
-// Http over a FakeTransport as the app's backend, analytics, a screen
-// manager whose screens record their entries, the location stand-in, the
-// home screen's location hooks recorded as calls, and the packaged topic
-// files copied into the resource directory.
+// CoreFixture plus what is the topic, suggestion and location tests' own:
+// screens that record their entries, the home screen's location hooks
+// recorded as calls, and the packaged topic files copied into the resource
+// directory.
 
 #include "tests/core/CoreFixture.h"
 #include "Recorded.h"
 
 #include "core/Backend.h"
 #include "core/Database.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Tween.h"
@@ -54,39 +53,19 @@ struct LocationHookCall {
 
 class TopicsFixture : public CoreFixture {
 protected:
+    // A 320 x 480 phone.
+    TopicsFixture() : CoreFixture("iphone4s") {}
     void SetUp() override {
         CoreFixture::SetUp();
-        stage = tav::Stage::create(320, 480);
-        tav::Stage::setCurrent(stage.get());
-        tweens = std::make_unique<tav::anim::Tweens>(loop);
-        tav::anim::Tweens::setCurrent(tweens.get());
-        screens = std::make_unique<tav::screens::ScreenManager>(*stage, loop, *tweens);
-        tav::screens::ScreenManager::setCurrent(screens.get());
         for (const char* name : {"scene1", "scene2", "scene9-settings", "scene10-proposed"})
             screens->registerScreen(name, [this] { return std::make_shared<EntryScreen>(&entries, &creates); });
-        tav::analytics::Analytics::setCurrent(&analytics);
-        tav::location::Location::setCurrent(&location);
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setBackend(http.get());
-        apphooks::clear();
+        homeHooks() = {};
         copyResource("txt/subjects.json");
         copyResource("txt/initial_signup_topics_full.json");
     }
     void TearDown() override {
-        apphooks::clear();
+        homeHooks() = {};
         closeSQL();
-        setBackend(nullptr);
-        http.reset();
-        tav::location::Location::setCurrent(nullptr);
-        tav::analytics::Analytics::setCurrent(nullptr);
-        tav::screens::ScreenManager::setCurrent(nullptr);
-        screens.reset();
-        tav::anim::Tweens::setCurrent(nullptr);
-        tweens.reset();
-        tav::Stage::setCurrent(nullptr);
-        resetGlobals();  // drops the message bar's nodes before the stage goes
-        stage.reset();
         CoreFixture::TearDown();
     }
 
@@ -97,13 +76,11 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
     void recordLocationHooks() {
-        apphooks::registerHook(apphooks::kLocationErrorCallback,
-                               apphooks::LocationErrorHook([this](const std::optional<std::string>& m,
-                                                                  const std::optional<std::string>& a) {
-                                   locationErrors.push_back({m, a});
-                               }));
-        apphooks::registerHook(apphooks::kRenderLocalNewsAfterDownload,
-                               apphooks::PlainHook([this] { ++localNewsRenders; }));
+        homeHooks()._locationErrorCallback = [this](const std::optional<std::string>& m,
+                                                    const std::optional<std::string>& a) {
+            locationErrors.push_back({m, a});
+        };
+        homeHooks()._renderLocalNewsAfterDownload = [this] { ++localNewsRenders; };
     }
 
     std::vector<const tav::net::FakeRequest*> sent(const std::string& urlPrefix) const {
@@ -134,13 +111,6 @@ protected:
         return line;
     }
 
-    std::shared_ptr<tav::Stage> stage;
-    std::unique_ptr<tav::anim::Tweens> tweens;
-    std::unique_ptr<tav::screens::ScreenManager> screens;
-    tav::analytics::Analytics analytics;
-    tav::location::Location location;
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
     std::vector<Entry> entries;
     int creates = 0;
     std::vector<LocationHookCall> locationErrors;

@@ -431,4 +431,31 @@ TEST_F(TopicsTest, UnreadableTaxonomyGoesHome) {
     }
 }
 
+// Cache names after topics: short names are the encoded topic; long ones
+// stay within the bound, never split an escape, differ by their ends and
+// share their stem with the older pages.
+TEST(TopicCacheNames, LongTopicsAreCutAtAWholeEscapeAndEndInTheirDigest) {
+    EXPECT_EQ(topicCacheFileName("All Topics"), "All%20Topics.json");
+    EXPECT_EQ(topicPageCacheFileName("All Topics", "1450000000"), "All%20Topics-1450000000.json");
+    const std::string exact(kTopicCacheStemMaxBytes, 'a');
+    EXPECT_EQ(topicCacheStem(exact), exact);
+
+    std::string accents;
+    for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";  // 360 encoded bytes
+    for (const std::string& topic : {std::string(201, 'b'), accents, "x" + accents, "xx" + accents}) {
+        const std::string encoded = tav::text::percentEncode(topic);
+        const std::string stem = topicCacheStem(topic);
+        ASSERT_LE(stem.size(), kTopicCacheStemMaxBytes) << topic.size();
+        ASSERT_GT(stem.size(), 41u);
+        EXPECT_EQ(stem.substr(stem.size() - 41), "-" + tav::text::sha1Hex(encoded));
+        const std::string kept = stem.substr(0, stem.size() - 41);
+        EXPECT_EQ(encoded.compare(0, kept.size(), kept), 0);
+        const auto pct = kept.rfind('%');
+        if (pct != std::string::npos) EXPECT_LE(pct + 3, kept.size()) << "an escape was split: " << kept;
+        EXPECT_TRUE(tav::fs::FileSystem::validName(Dir::Caches, topicCacheFileName(topic)));
+        EXPECT_EQ(topicPageCacheFileName(topic, "7"), stem + "-7.json");
+    }
+    EXPECT_NE(topicCacheStem(std::string(300, 'c') + "1"), topicCacheStem(std::string(300, 'c') + "2"));
+}
+
 } // namespace

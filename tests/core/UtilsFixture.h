@@ -9,7 +9,6 @@
 #include "Recorded.h"
 
 #include "core/Backend.h"
-#include "core/PlatformDevice.h"
 #include "core/Reports.h"
 
 #include "platform/analytics/Analytics.h"
@@ -34,12 +33,6 @@ struct Opened {
     nlohmann::json params;
 };
 
-struct MessageLine {
-    std::string text;
-    double seconds;
-    tav::NodePtr control;
-};
-
 // Records every entry into it (first and later shows alike) and counts its
 // builds.
 class RecorderScreen : public tav::screens::Screen {
@@ -57,22 +50,6 @@ class UtilsFixture : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        stage = tav::Stage::create(360, 640);
-        tav::Stage::setCurrent(stage.get());
-        tweens = std::make_unique<tav::anim::Tweens>(loop);
-        tav::anim::Tweens::setCurrent(tweens.get());
-        input = std::make_unique<tav::input::Dispatcher>(*stage, loop);
-        tav::input::Dispatcher::setCurrent(input.get());
-        screens = std::make_unique<tav::screens::ScreenManager>(*stage, loop, *tweens, input.get());
-        tav::screens::ScreenManager::setCurrent(screens.get());
-        native = std::make_unique<tav::native::Native>();
-        tav::native::Native::setCurrent(native.get());
-        tav::analytics::Analytics::setCurrent(&analytics);
-        transport = std::make_shared<tav::net::FakeTransport>(loop);
-        http = std::make_unique<tav::net::Http>(loop, transport);
-        setBackend(http.get());
-        tavrinutils::setReportMessageBar(
-            [this](const std::string& t, double s, tav::NodePtr c) { messages.push_back({t, s, std::move(c)}); });
         for (const char* name : {"scene1", "scene9-settings", "scene8-webview", "scene13-physics-subject-selection",
                                  "scene24-facebook-save"})
             screens->registerScreen(name, [this] { return std::make_shared<RecorderScreen>(&opened, &builds); });
@@ -81,29 +58,13 @@ protected:
         opened.clear();
     }
     void TearDown() override {
-        tavrinutils::setReportMessageBar(nullptr);
-        setBackend(nullptr);
-        http.reset();
-        tav::analytics::Analytics::setCurrent(nullptr);
-        tav::native::Native::setCurrent(nullptr);
-        tav::screens::ScreenManager::setCurrent(nullptr);
-        screens.reset();
-        tav::input::Dispatcher::setCurrent(nullptr);
-        input.reset();
-        tav::anim::Tweens::setCurrent(nullptr);
-        tweens.reset();
-        tav::device::Device::setCurrent(nullptr);
-        tav::Stage::setCurrent(nullptr);
-        stage.reset();
         CoreFixture::TearDown();
     }
 
     // Installs the device of a built-in profile and detects it.
     void useDevice(const std::string& profileId) {
-        dev = tav::device::Device::create(profileId);
-        ASSERT_TRUE(dev) << profileId;
-        tav::device::Device::setCurrent(dev.get());
-        hooks().deviceInfo = [this] { return deviceInfoFrom(*dev); };
+        ASSERT_TRUE(tav::device::profile(profileId)) << profileId;
+        dev = &useProfile(profileId);
         detectDevice();
     }
 
@@ -115,18 +76,9 @@ protected:
         return analyticsErrorTexts();
     }
 
-    std::shared_ptr<tav::Stage> stage;
-    std::unique_ptr<tav::anim::Tweens> tweens;
-    std::unique_ptr<tav::input::Dispatcher> input;
-    std::unique_ptr<tav::screens::ScreenManager> screens;
-    std::unique_ptr<tav::native::Native> native;
-    tav::analytics::Analytics analytics;
-    std::shared_ptr<tav::net::FakeTransport> transport;
-    std::unique_ptr<tav::net::Http> http;
-    std::unique_ptr<tav::device::Device> dev;
+    tav::device::Device* dev = nullptr;
     std::vector<Opened> opened;
     std::map<std::string, int> builds;
-    std::vector<MessageLine> messages;
 };
 
 } // namespace tavrin::test

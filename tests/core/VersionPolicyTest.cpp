@@ -51,7 +51,7 @@ TEST_F(VersionPolicyTest, RequestsThePolicyAndTreatsFailuresAsNoPolicy) {
         SCOPED_TRACE(c.error ? c.error : "empty policy");
         transport->clearRules();
         transport->on(G.VERSION_REQUEST_LOOKUP, c.reply);
-        analytics->log().clear();
+        analytics.log().clear();
         requestVersionPolicy();
         loop.advance(20);
         EXPECT_EQ(transport->last()->method, "GET");
@@ -59,7 +59,7 @@ TEST_F(VersionPolicyTest, RequestsThePolicyAndTreatsFailuresAsNoPolicy) {
         if (c.error) EXPECT_THAT(errorTexts(), ElementsAre(c.error));
         else EXPECT_THAT(errorTexts(), IsEmpty());
         EXPECT_THAT(gotos, IsEmpty());
-        EXPECT_FALSE(native->alerts().showing());
+        EXPECT_FALSE(native.alerts().showing());
         EXPECT_EQ(G.ASK_TO_RATE_ON_BOOT, "no");
     }
 }
@@ -74,15 +74,18 @@ TEST_F(VersionPolicyTest, DeeplyNestedReplyIsUndecodable) {
 }
 
 TEST_F(VersionPolicyTest, ForcedUpgradeOpensTheErrorPageAndStopsThere) {
-    shownScreen = "scene3-search";
+    build({"scene18-error"}, "scene3-search");
     reply({{"limitVersion", 56}, {"limitString", "Please upgrade"}, {"upgradeLinkApple", kApple},
            {"upgradeLinkAndroid", kAndroid}, {"ratingBuildThreshold", "1"}, {"ratingBuildAction", "ask to rate"},
            {"earlyRelease", "yes"}, {"warnVersion", 60}, {"warnString", "soon"}});
     EXPECT_THAT(calls, ElementsAre("removeScreen scene18-error"));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene18-error");
-    EXPECT_EQ(gotos[0].effect, "crossFade");
-    EXPECT_EQ(gotos[0].timeMs, 200);
+    loop.advance(50);
+    EXPECT_NEAR(screens->getScreen("scene18-error")->view()->alpha(), 0.25, 0.1)
+        << "a cross-fade: the page comes in while the old screen goes";
+    loop.advance(200);
+    EXPECT_NEAR(gotos[0].timeMs, 200, tav::Loop::kFrameMs);
     EXPECT_EQ(gotos[0].params, (nlohmann::json{{"alertType", "upgrade required"},
                                                {"alertText", "Please upgrade"},
                                                {"alertLink", kAndroid}}));
@@ -95,7 +98,7 @@ TEST_F(VersionPolicyTest, ForcedUpgradeOpensTheErrorPageAndStopsThere) {
     EXPECT_EQ(G.ASK_TO_RATE_ON_BOOT, "no") << "nothing after a forced upgrade";
     EXPECT_EQ(G.EARLY_RELEASE_CANDIDATE, "no");
     EXPECT_FALSE(G.MIN_APP_VERSION_SUGGESTED);
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
 }
 
 TEST_F(VersionPolicyTest, ForcedUpgradeLinkFollowsThePlatformAndMayBeAbsent) {
@@ -128,7 +131,7 @@ TEST_F(VersionPolicyTest, SuggestedUpgradeShowsTheAlertAndItsAnswers) {
     reply({{"warnVersion", "56"}, {"warnString", "A newer version"}, {"upgradeLinkApple", kApple},
            {"earlyRelease", "yes"}});
     EXPECT_EQ(G.MIN_APP_VERSION_SUGGESTED, 56);
-    const auto* a = native->alerts().current();
+    const auto* a = native.alerts().current();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->title, "Warning");
     EXPECT_EQ(a->message, "A newer version");
@@ -137,21 +140,20 @@ TEST_F(VersionPolicyTest, SuggestedUpgradeShowsTheAlertAndItsAnswers) {
     EXPECT_EQ(G.EARLY_RELEASE_CANDIDATE, "no") << "the alert ends the policy";
 
     // Android with only the Apple link: no link to open.
-    native->alerts().answer(1);
-    ASSERT_EQ(snacks.size(), 1u);
-    EXPECT_EQ(snacks[0].text, "Please upgrade in the Google Play Store");
-    EXPECT_EQ(snacks[0].seconds, 2.5);
+    native.alerts().answer(1);
+    EXPECT_EQ(messageBarText(), "Please upgrade in the Google Play Store");
+    EXPECT_DOUBLE_EQ(messageBarSeconds(loop), 2.5);
     EXPECT_THAT(errorTexts(), ElementsAre("unable to find upgrade link"));
-    EXPECT_THAT(native->urls().log().records(), IsEmpty());
+    EXPECT_THAT(native.urls().log().records(), IsEmpty());
 
     // iOS opens its link; "I'll upgrade soon" does nothing.
     G.DEVICE_TYPE = "ios";
     handleUpgradePromptAnswer(1);
-    ASSERT_EQ(native->urls().log().records().size(), 1u);
-    EXPECT_EQ(native->urls().log().records()[0].value("url", ""), kApple);
+    ASSERT_EQ(native.urls().log().records().size(), 1u);
+    EXPECT_EQ(native.urls().log().records()[0].value("url", ""), kApple);
     handleUpgradePromptAnswer(2);
-    EXPECT_EQ(native->urls().log().records().size(), 1u);
-    EXPECT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(native.urls().log().records().size(), 1u);
+    EXPECT_EQ(messageBarText(), "") << "no second message";
 }
 
 TEST_F(VersionPolicyTest, UpgradeAnswerWithoutLinkNamesThePlatformsStore) {
@@ -160,17 +162,15 @@ TEST_F(VersionPolicyTest, UpgradeAnswerWithoutLinkNamesThePlatformsStore) {
                               std::pair{"android", "Please upgrade in the Google Play Store"},
                               std::pair{"os x", "Please upgrade Tavrin News now"}}) {
         G.DEVICE_TYPE = type;
-        snacks.clear();
         handleUpgradePromptAnswer(1);
-        ASSERT_EQ(snacks.size(), 1u);
-        EXPECT_EQ(snacks[0].text, text);
+        EXPECT_EQ(messageBarText(), text);
     }
 }
 
 TEST_F(VersionPolicyTest, AtTheSuggestedBuildTheRestOfThePolicyApplies) {
     reply({{"warnVersion", 55}, {"warnString", "w"}, {"earlyRelease", "yes"}});
     EXPECT_EQ(G.MIN_APP_VERSION_SUGGESTED, 55);
-    EXPECT_FALSE(native->alerts().showing());
+    EXPECT_FALSE(native.alerts().showing());
     EXPECT_EQ(G.EARLY_RELEASE_CANDIDATE, "yes");
     EXPECT_EQ(readDoc("early_release_candidate.pref"), "yes\n");
     // The splash of the next start shows the early-release title.

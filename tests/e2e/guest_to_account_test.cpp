@@ -11,9 +11,8 @@
 #include "core/Database.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/Hooks.h"
+#include "core/HomeHooks.h"
 #include "core/FileUtil.h"
-#include "core/PlatformDevice.h"
 #include "core/Preferences.h"
 #include "core/ProfileSync.h"
 #include "core/Records.h"
@@ -67,22 +66,18 @@ protected:
         settings::reset();
         settings::setOverride(settings::kBackendRoot, root);
         settings::setOverride(settings::kMailDomain, "devices.example");
-        hooks().deviceInfo = [this] { return deviceInfoFrom(runtime->device()); };
         setGlobalConstants();
         detectDevice();
         setDefaultVariablesWhenSwitchingUsers("boot");
         guestLocalStorageMasterController("load");
         ASSERT_TRUE(initializeSQL());
-        apphooks::clear();
-        apphooks::registerHook(apphooks::kRedrawRecommendedDecrement,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++countdowns; }));
-        apphooks::registerHook(apphooks::kRedrawRecommendedImplicit,
-                               apphooks::RedrawHook([this](const std::string&, double) { ++implicit; }));
+        homeHooks() = {};
+        homeHooks()._redrawRecommendedDecrement = [this](const std::string&, double) { ++countdowns; };
+        homeHooks()._redrawRecommendedImplicit = [this](const std::string&, double) { ++implicit; };
     }
     void TearDown() override {
-        apphooks::clear();
+        homeHooks() = {};
         closeSQL();
-        hooks() = PlatformHooks{};
         runtime.reset();
         settings::reset();
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");

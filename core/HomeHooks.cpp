@@ -1,0 +1,10 @@
+#include "core/HomeHooks.h"
+
+namespace tavrin {
+
+HomeHooks& homeHooks() {
+    static HomeHooks hooks;
+    return hooks;
+}
+
+} // namespace tavrin
