@@ -2,6 +2,7 @@
 
 #include "core/AppServices.h"
 #include "core/Device.h"
+#include "core/DeviceFacts.h"
 #include "core/Records.h"
 #include "core/TextHelpers.h"
 
@@ -23,11 +24,11 @@ using T = BoxTemplate;
 // The screen's content size now (the device's when there is no stage).
 double screenW() {
     if (auto* s = tav::Stage::current()) return s->contentWidth();
-    return deviceInfo().contentWidth;
+    return deviceFacts().contentWidth;
 }
 double screenH() {
     if (auto* s = tav::Stage::current()) return s->contentHeight();
-    return deviceInfo().contentHeight;
+    return deviceFacts().contentHeight;
 }
 
 bool onIos() { return G.DEVICE_TYPE == "ios"; }
@@ -519,7 +520,7 @@ bool overlayTip(T& t, const std::string& sub) {
 // minor parts ("9.0" of "9.0.2") as a decimal number, at least 8.
 bool iosVersionAtLeast8() {
     if (!onIos()) return false;
-    const std::string v = deviceInfo().osVersion;
+    const std::string v = deviceFacts().platformVersion;
     std::size_t end = 0;
     while (end < v.size() && std::isdigit(static_cast<unsigned char>(v[end]))) ++end;
     if (end == 0) return false;
@@ -693,7 +694,7 @@ BoxTemplateRef getTemplates(const std::optional<std::string>& cls, const std::op
 // ---------------------------------------------------------------- device rule
 
 std::string cardDeviceClass() {
-    const DeviceInfo d = deviceInfo();
+    const DeviceFacts d = deviceFacts();
     if (G.DEVICE_TYPE == "os x") return "large tablet";
     if (G.DEVICE_TYPE == "ios") {
         if (d.model.find("iPad") == std::string::npos) return "phone";

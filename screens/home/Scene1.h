@@ -1,0 +1,183 @@
+#pragma once
+// scene1: the home screen, five feed tabs (Home, Recommended, Hot News,
+// Local News, Topics).
+//
+// Data side (HomeFeed.cpp): each tab's request (address and cache file by
+// tab and mode), the one reply handler that judges a reply, merges it with
+// the tab's list and hands it to switchTabController, and the disabled
+// profile (417) flow. Every request keeps its own record (tab, mode,
+// expected file, the topic or coordinates it asked for); a reply is routed
+// by that record, and one that no longer matches the tab's current topic
+// or place is not drawn (the current one is asked for instead). A reply is
+// read only from the file its download wrote; a refused download (short or
+// not a list) never replaces the stored reply.
+//
+// Life side (Scene1.cpp): the build with its staggered loads, the steps
+// before and after being shown, the resume reset, the re-layout after a
+// turn, the drawing of loaded tabs with hidden tabs held back until they
+// are looked at, Local News with its location fallbacks, and the core's
+// hooks (filled in create, this instance's entries cleared in destroy).
+//
+// Timers, requests and listeners are bound to this instance: a removed and
+// rebuilt scene1 never runs its predecessor's work. Everything it draws goes
+// through home::HomeTabs.
+
+#include "screens/home/HomeTabs.h"
+
+#include "cards/BoxTemplate.h"
+#include "core/NetworkStatus.h"
+#include "core/SceneNames.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/loop/Bindable.h"
+#include "platform/net/Completion.h"
+#include "platform/screens/Screen.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tav::screens {
+class ScreenManager;
+}
+
+namespace tavrin {
+
+namespace home {
+
+// Where a tab's reply is stored.
+struct FeedFile {
+    std::string name;
+    tav::fs::Dir dir = tav::fs::Dir::Documents;
+};
+
+// The cache file of a tab in a mode ("append" with the cursor); nothing for
+// a guest's Recommended tab, Home's older pages and unknown tabs.
+std::optional<FeedFile> feedFileFor(int tab, const std::string& mode, const std::string& cursor = "");
+// The request address of a tab (S: the paging start of older pages);
+// nothing where the tab has none.
+std::optional<std::string> buildFeedRequestUrl(int tab, const std::string& mode, double start,
+                                               const std::string& summaryKind);
+// The tab a stored file belongs to, for replies that do not name theirs.
+int tabOfFileName(const std::string& name);
+// The first 22 characters and "..." for a place name longer than 25.
+std::string tabLabelForPlace(const std::string& place);
+
+// One request on its way: what it asked for, so its reply can be judged.
+struct FeedRequest {
+    int tab = 0;
+    std::string mode;
+    FeedFile file;
+    std::string topic;             // tab 5
+    double lat = -999, lon = -999;  // tab 4
+    bool refused = false;          // the download's accept check said no
+    std::string refusedText;       // ... and this is what arrived
+};
+
+} // namespace home
+
+class Scene1 : public tav::screens::Screen {
+public:
+    static constexpr const char* kName = scenes::kScene1;
+
+    // Registers the screen with the screen manager.
+    static void registerWith(tav::screens::ScreenManager& manager);
+
+    void create(const tav::screens::Params& params) override;
+    void willShow(const tav::screens::Params& params) override;
+    void didShow(const tav::screens::Params& params) override;
+    void willHide(const tav::screens::Params& params) override;
+    void didHide(const tav::screens::Params& params) override;
+    void destroy() override;
+
+    // --- data side
+    void feedRequestController(const std::string& mode, std::optional<int> tab = std::nullopt, bool useCache = false,
+                               const std::string& summaryKind = "");
+    // The one reply handler: a network event (with its request) or a stored
+    // file (event null).
+    void feedReplyListener(const tav::net::Completion* event, const std::string& mode, std::optional<int> tab,
+                           const home::FeedFile* storedFile, bool fromStoredFile,
+                           const home::FeedRequest* request = nullptr);
+    void jsonForcePrependItemsToTab1(const tav::net::Completion& event);
+    void showTabAlert(int tab, const std::string& alertName);
+    std::optional<Json> findClusterInActiveTab(const std::string& id) const;
+
+    // --- life side
+    void switchTabController(int tab, const Json& list, const std::string& mode, bool fromStoredFile,
+                             const std::string& reason);
+    void localNewsController(const std::string& reason);
+    // What the tab view reports ("switch tabs" ...).
+    void homeTabViewListener(const std::string& action, double value);
+    void relayout();
+
+    // The core's hooks, as this screen answers them.
+    void redrawRecommendedImplicit(double delayMs);
+    void redrawRecommendedDecrement(double delayMs);
+    void redrawRecommendedCallback(const std::string& origin, double delayMs);
+    void redrawMenuCallback(double delayMs);
+    void locationErrorCallback(const std::optional<std::string>& message,
+                               const std::optional<std::string>& analyticsText);
+    void renderLocalNewsAfterDownload();
+
+    // --- what tests and the drawing look at
+    const home::HomeTabsPtr& tabs() const { return tabs_; }
+    const Json& tabList(int tab) const;
+    bool loading(int tab) const;
+    bool appending(int tab) const;
+    bool held(int tab) const;
+    const std::set<std::string>& readSet() const { return readSet_; }
+    const std::set<std::string>& tappedSet() const { return tappedSet_; }
+    const std::string& startKind() const { return startKind_; }
+    const networkstatus::TrackerPtr& networkMonitor() const { return network_; }
+
+private:
+    struct Held {
+        BoxTemplateList templates;
+        double grey = 1;
+        int perLine = 1;
+    };
+    struct TabState {
+        Json list = Json::array();
+        bool loading = false, appending = false;
+        std::optional<double> startMs;
+        std::optional<Held> held;
+        bool heldMark = false;
+    };
+
+    TabState* state(int tab);
+    const TabState* state(int tab) const;
+    void arm(double ms, std::function<void()> fn);
+    void requestLoads(double base, double step);
+    void scheduleLocalNews(double atMs);
+    void showRecommendedNotice();
+    void loadHomeReady();
+    BoxTemplateList buildCardList(int tab, const Json& list) const;
+    void drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine);
+    void handleFailure(const tav::net::Completion& event, const std::string& mode, std::optional<int> tab);
+    void suspendedProfile();
+    void suspendedProfileAlertListener(const std::string& userId);
+    void reloadFromStoredFeed(int tab);
+    Json applyStoredMarks(const Json& sections);
+    void loadTappedMarks(const Json& list, int tab);
+    void sendFeedRequest(const std::string& url, const std::shared_ptr<home::FeedRequest>& request);
+    bool isStale(const home::FeedRequest& request) const;
+    void message(const std::string& text, double seconds = 2.5);
+    bool isActive(std::optional<int> tab) const;
+
+    home::HomeTabsPtr tabs_;
+    tav::GroupPtr overlay_;
+    networkstatus::TrackerPtr network_;
+    tav::OwnerToken token_ = tav::makeOwnerToken();
+    std::array<TabState, home::kNumTabs> tab_;
+    std::set<std::string> readSet_, tappedSet_;
+    std::string startKind_;
+    bool firstSummaryPending_ = false;  // the reply being handled is the start's first Home summary
+    bool awardShown_ = false;
+    int suspendedAlert_ = 0;            // the 417 alert on screen, 0 when none
+    int resizeListener_ = 0;
+};
+
+} // namespace tavrin
