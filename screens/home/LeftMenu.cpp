@@ -496,7 +496,9 @@ void LeftMenu::track(const tav::TouchEvent& touch) {
 void LeftMenu::endTrack(const tav::TouchEvent&, std::optional<double> tab) {
     if (!panel_ || !tab || !std::isfinite(*tab)) return;
     currentTab_ = static_cast<int>(*tab);
-    if (panel_->x() > -0.8 * w_) settingsMenuMove("right", 150, true);
+    // Open when more than a fifth of the drawer shows (measured by what
+    // shows, so 20 % exactly is not "more" through rounding).
+    if (panel_->x() + w_ > 0.2 * w_ * (1 + 1e-12)) settingsMenuMove("right", 150, true);
     else settingsMenuMove("left");
 }
 

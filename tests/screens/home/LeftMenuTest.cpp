@@ -1,0 +1,359 @@
+// The drawer on the virtual clock: rows and their order, the edge track and
+// its end, drags and the dimmed screen, row taps with their delays, the long
+// press with its window and alert, Delete after the list changed.
+
+#include "tests/core/CoreFixture.h"
+
+#include "screens/home/LeftMenu.h"
+
+#include "core/DeviceFacts.h"
+#include "core/Globals.h"
+
+#include "platform/display/Stage.h"
+#include "platform/native/Native.h"
+#include "platform/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrin::test {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Sent {
+    std::string action;
+    Json value, value2;
+    double at;
+};
+
+class LeftMenuTest : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        // The drawer's icons from the repository's resources.
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
+        G.USER_PROFILE = {{"subjects", Json::array({"Zebra", "apple", "Mars"})}};
+        G.NEWS_VIEW_SELECTION = "Summary";
+        G.NEWS_VIEW_LAST_TOPIC = "All Topics";
+        G.FACEBOOK_LOGGED_IN = "not logged in";
+        G.FACEBOOK_USER_ID = "none";
+        build();
+    }
+    void TearDown() override {
+        if (menu) menu->removeSelf();
+        menu.reset();
+        CoreFixture::TearDown();
+    }
+    void build() {
+        if (menu) menu->removeSelf();
+        menu = leftmenu::create({{"title", "Tavrin News"}, {"icon1", "settings"}, {"showFab", true},
+                                 {"numActiveMenuItems", 5}, {"enableUserPhoto", true}},
+                                [this](const tav::TouchEvent*, const std::string& a, const Json& v, const Json& v2) {
+                                    sent.push_back({a, v, v2, loop.now()});
+                                });
+        ASSERT_TRUE(menu);
+        stage->insert(menu);
+        menu->configure(Json::array({"Home", "Recommended", "Hot News", "Local News", "Bookmarks", "History"}));
+        menu->redrawAll();
+        menu->renderTopics(G.USER_PROFILE["subjects"], true);
+    }
+    // The first action of that name sent since the last clear.
+    const Sent* first(const std::string& action) const {
+        for (const auto& s : sent)
+            if (s.action == action) return &s;
+        return nullptr;
+    }
+    std::vector<std::string> actions() const {
+        std::vector<std::string> out;
+        for (const auto& s : sent) out.push_back(s.action);
+        return out;
+    }
+    // The screen point of a row's middle while the list is at rest.
+    tav::Point rowPoint(int number) const {
+        const auto* r = menu->row(number);
+        EXPECT_TRUE(r);
+        return {100, G.STATUS_BAR_OFFSET + (r ? r->origY : 0) + 20};
+    }
+    void open(int tab = 1) {
+        menu->show(tab);
+        advance(400);
+        sent.clear();
+    }
+    tav::TouchEvent touchAt(double x) {
+        tav::TouchEvent e;
+        e.x = x;
+        return e;
+    }
+
+    leftmenu::LeftMenuPtr menu;
+    std::vector<Sent> sent;
+};
+
+TEST_F(LeftMenuTest, RowsKeepTheirNumbersAndTopicsAreSortedInPlace) {
+    EXPECT_EQ(menu->rowNumbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11}));
+    EXPECT_EQ(menu->row(9)->action, "Mars");
+    EXPECT_EQ(menu->row(10)->action, "Zebra");
+    EXPECT_EQ(menu->row(11)->action, "apple");
+    EXPECT_EQ(G.USER_PROFILE["subjects"], Json::array({"Mars", "Zebra", "apple"}));
+    EXPECT_EQ(menu->row(8)->origY, 450);
+    EXPECT_EQ(menu->row(9)->origY, 500);
+    EXPECT_EQ(menu->row(2)->origY, 70 + 53);
+    EXPECT_EQ(menu->topicsInSettingsMenuCount(), 3);
+    EXPECT_EQ(menu->menuWidth(), G.SWIPE_MENU_PERCENT * deviceFacts().contentWidth);
+    // Only the configured fixed rows, in the configured order.
+    menu->configure(Json::array({"History", "Home"}));
+    menu->redrawAll();
+    EXPECT_EQ(menu->row(6)->origY, 70);
+    EXPECT_EQ(menu->row(1)->origY, 70 + 53);
+    EXPECT_FALSE(menu->row(2));
+}
+
+TEST_F(LeftMenuTest, TopicLabelsCutPastTwentyThreeBytesAndNoTopicsNoSection) {
+    const std::string t23(23, 'x'), t24(24, 'y');
+    G.USER_PROFILE = {{"subjects", Json::array({t23, t24})}};
+    menu->redrawAll();
+    EXPECT_EQ(menu->row(9)->label->text(), "X" + std::string(22, 'x'));
+    EXPECT_EQ(menu->row(10)->label->text(), "Y" + std::string(21, 'y') + "...");
+    EXPECT_EQ(menu->row(10)->origText, t24);
+    G.USER_PROFILE = {{"subjects", Json::array()}};
+    menu->redrawAll();
+    EXPECT_FALSE(menu->row(8));
+    EXPECT_FALSE(menu->topicsHeader());
+    EXPECT_EQ(menu->topicsInSettingsMenuCount(), 0);
+}
+
+TEST_F(LeftMenuTest, EdgeTrackOpensPastAFifthAndClosesAtAFifth) {
+    const double w = menu->menuWidth();
+    for (double share : {0.21, 0.20}) {
+        menu->hide();
+        advance(400);
+        sent.clear();
+        menu->track(touchAt(share * w));
+        EXPECT_TRUE(menu->isTracking());
+        EXPECT_DOUBLE_EQ(menu->panel()->x(), share * w - w);
+        EXPECT_NEAR(menu->dimmer()->alpha(), std::min(0.32, share), 1e-9);
+        menu->endTrack(touchAt(share * w), 2);
+        if (share > 0.2) {
+            advance(140);
+            EXPECT_LT(menu->panel()->x(), 0);
+            advance(20);
+            EXPECT_TRUE(menu->onscreen());
+            EXPECT_EQ(actions(), std::vector<std::string>{"distort menu icon"});
+            EXPECT_TRUE(menu->row(2)->highlighted);
+        } else {
+            advance(200);
+            EXPECT_FALSE(menu->onscreen());
+            EXPECT_EQ(actions(), (std::vector<std::string>{"left menu closed", "undistort menu icon"}));
+        }
+    }
+}
+
+TEST_F(LeftMenuTest, DragsOnTheOpenDrawer) {
+    open();
+    // Two units to the left, released: it closes.
+    const auto p = rowPoint(9);
+    drag(p.x, p.y, p.x - 2, p.y, 1);
+    EXPECT_FALSE(menu->isOpen());
+    advance(400);
+    EXPECT_FALSE(menu->onscreen());
+    open();
+    // A vertical scroll released leaves it open and settles again.
+    drag(p.x, p.y, p.x, p.y - 30, 3);
+    EXPECT_TRUE(menu->isOpen());
+    EXPECT_EQ(actions(), std::vector<std::string>{"distort menu icon"});
+    advance(400);
+    EXPECT_TRUE(menu->onscreen());
+}
+
+TEST_F(LeftMenuTest, DimmedScreenClosesTheDrawerAndSwallowsTheTouch) {
+    open();
+    int below = 0;
+    auto catcher = tav::Rect::create(stage.get(), 0, 0, 2000, 2000);
+    catcher->toBack();
+    catcher->addTapListener([&](const tav::TouchEvent&) { return ++below, true; });
+    catcher->addTouchListener([&](const tav::TouchEvent&) { return ++below, true; });
+    tap(menu->menuWidth() + 20, 300);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(below, 0);
+    advance(400);
+    // Closed: the layer shows nothing and takes nothing.
+    tap(menu->menuWidth() + 20, 300);
+    EXPECT_GT(below, 0);
+}
+
+TEST_F(LeftMenuTest, RowTapsAndTheirDelays) {
+    open(1);
+    // The tab already shown: nothing is sent (the release only settles the
+    // drawer open again), and the drawer closes after 212.75 ms.
+    auto home = rowPoint(1);
+    tap(home.x, home.y);
+    EXPECT_EQ(actions(), std::vector<std::string>{"distort menu icon"});
+    sent.clear();
+    advance(212);
+    EXPECT_TRUE(sent.empty());
+    advance(1);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"left menu closed", "undistort menu icon"}));
+    advance(400);
+    // Another tab.
+    open(1);
+    auto hot = rowPoint(3);
+    tap(hot.x, hot.y);
+    EXPECT_TRUE(menu->row(3)->highlighted);
+    EXPECT_FALSE(menu->row(1)->highlighted);
+    advance(212);
+    EXPECT_FALSE(first("tap on new tab"));
+    advance(1);
+    ASSERT_TRUE(first("tap on new tab"));
+    EXPECT_EQ(first("tap on new tab")->value, 3);
+    EXPECT_EQ(G.NEWS_VIEW_SELECTION, "Top News");
+    EXPECT_TRUE(first("left menu closed"));
+    advance(400);
+    // "All Topics" while the Topics tab shows it, then a topic not shown.
+    open(5);
+    auto all = rowPoint(8);
+    tap(all.x, all.y);
+    advance(213);
+    ASSERT_TRUE(first("tap on current tab"));
+    EXPECT_EQ(first("tap on current tab")->value, 5);
+    EXPECT_FALSE(first("tap on new tab"));
+    advance(400);
+    open(5);
+    auto zebra = rowPoint(10);
+    tap(zebra.x, zebra.y);
+    advance(213);
+    ASSERT_TRUE(first("tap on new tab"));
+    EXPECT_EQ(first("tap on new tab")->value, 5);
+    EXPECT_EQ(first("tap on new tab")->value2, "Zebra");
+    EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, "Zebra");
+    advance(400);
+    // Opening on tab 5 showing that topic highlights exactly its row.
+    open(5);
+    for (int n : menu->rowNumbers()) EXPECT_EQ(menu->row(n)->highlighted, n == 10) << n;
+    // Bookmarks: "switch screen" at once, the drawer stays open.
+    auto bookmarks = rowPoint(5);
+    tap(bookmarks.x, bookmarks.y);
+    ASSERT_TRUE(first("switch screen"));
+    EXPECT_EQ(first("switch screen")->value, "Bookmarks");
+    advance(400);
+    EXPECT_TRUE(menu->onscreen());
+}
+
+TEST_F(LeftMenuTest, LongPressWindowAndItsAlert) {
+    EXPECT_FALSE(leftmenu::LeftMenu::longPressWindow(249));
+    EXPECT_TRUE(leftmenu::LeftMenu::longPressWindow(250));
+    EXPECT_TRUE(leftmenu::LeftMenu::longPressWindow(289));
+    EXPECT_FALSE(leftmenu::LeftMenu::longPressWindow(290));
+    open();
+    auto& alerts = native.alerts();
+    const auto p = rowPoint(9);
+    // Released at 249 ms: a tap, no alert.
+    input.touchBegan(p.x, p.y);
+    advance(249);
+    input.touchEnded(p.x, p.y);
+    advance(5);
+    EXPECT_FALSE(alerts.showing());
+    advance(400);
+    // A moved touch lapses.
+    open();
+    input.touchBegan(p.x, p.y);
+    advance(20);
+    input.touchMoved(p.x, p.y + 5);
+    advance(240);
+    EXPECT_FALSE(alerts.showing());
+    input.touchEnded(p.x, p.y + 5);
+    advance(400);
+    // Held still for 250 ms on "All Topics": nothing.
+    open();
+    const auto all = rowPoint(8);
+    input.touchBegan(all.x, all.y);
+    advance(250);
+    EXPECT_FALSE(alerts.showing());
+    input.touchEnded(all.x, all.y);
+    advance(400);
+    // Held still on a topic row: the alert.
+    open();
+    input.touchBegan(p.x, p.y);
+    advance(250);
+    ASSERT_TRUE(alerts.showing());
+    EXPECT_EQ(alerts.current()->title, "Mars");
+    EXPECT_EQ(alerts.current()->message, leftmenu::kLongPressMessage);
+    EXPECT_EQ(alerts.current()->buttons, (std::vector<std::string>{"Delete", "Similar", "Cancel"}));
+    EXPECT_TRUE(menu->deleteAlertIsActive());
+    input.touchEnded(p.x, p.y);
+    // "Similar": closes, then "related topics" with the raw topic.
+    sent.clear();
+    alerts.answerLabel("Similar");
+    EXPECT_EQ(actions(), (std::vector<std::string>{"left menu closed", "undistort menu icon", "related topics"}));
+    EXPECT_EQ(sent.back().value, "Mars");
+}
+
+TEST_F(LeftMenuTest, DeleteRemovesTheTopicTheRowShowsEvenAfterTheListChanged) {
+    open();
+    const auto p = rowPoint(10);  // "Zebra"
+    input.touchBegan(p.x, p.y);
+    advance(250);
+    ASSERT_TRUE(native.alerts().showing());
+    input.touchEnded(p.x, p.y);
+    // The list changed under the drawer: a topic was followed elsewhere.
+    G.USER_PROFILE["subjects"] = Json::array({"Aardvark", "Mars", "Zebra", "apple"});
+    native.alerts().answerLabel("Delete");
+    EXPECT_EQ(G.USER_PROFILE["subjects"], Json::array({"Aardvark", "Mars", "apple"}));
+    EXPECT_TRUE(menu->isOpen());
+    EXPECT_TRUE(menu->needFullRedraw());
+    advance(799);
+    EXPECT_EQ(menu->row(10)->action, "Zebra");
+    advance(1);
+    EXPECT_EQ(menu->row(10)->action, "Mars");
+    EXPECT_EQ(menu->topicsInSettingsMenuCount(), 3);
+    // A topic no longer followed: nothing is deleted.
+    const auto q = rowPoint(11);  // "apple"
+    input.touchBegan(q.x, q.y);
+    advance(250);
+    ASSERT_TRUE(native.alerts().showing());
+    input.touchEnded(q.x, q.y);
+    G.USER_PROFILE["subjects"] = Json::array({"Mars"});
+    native.alerts().answerLabel("Delete");
+    EXPECT_EQ(G.USER_PROFILE["subjects"], Json::array({"Mars"}));
+}
+
+TEST_F(LeftMenuTest, AnAlertAnsweredAfterItsDrawerWasRemovedDoesNothing) {
+    open();
+    const auto p = rowPoint(9);
+    input.touchBegan(p.x, p.y);
+    advance(250);
+    ASSERT_TRUE(native.alerts().showing());
+    input.touchEnded(p.x, p.y);
+    menu->removeSelf();
+    menu.reset();
+    sent.clear();
+    native.alerts().answerLabel("Delete");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(G.USER_PROFILE["subjects"].size(), 3u);
+}
+
+TEST_F(LeftMenuTest, RebuiltAfterATurnKeepsItsStateOpen) {
+    open(2);
+    menu->redrawAll();
+    EXPECT_TRUE(menu->onscreen());
+    EXPECT_TRUE(menu->row(2)->highlighted);
+    EXPECT_EQ(menu->dimmer()->alpha(), 0);  // the redraw sets it, the opening fades it in
+    advance(200);
+    EXPECT_NEAR(menu->dimmer()->alpha(), 0.32, 1e-9);
+}
+
+TEST_F(LeftMenuTest, BadArgumentsGiveNothing) {
+    EXPECT_FALSE(leftmenu::create(Json::array(), [](auto...) {}));
+    EXPECT_FALSE(leftmenu::create(Json::object(), nullptr));
+    menu->show(std::nullopt);
+    EXPECT_FALSE(menu->isOpen());
+    menu->configure("not a list");
+    menu->endTrack(touchAt(10), std::nullopt);
+    EXPECT_FALSE(menu->isOpen());
+}
+
+} // namespace
+} // namespace tavrin::test
