@@ -315,7 +315,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     createScreenStacks();
     G.GUEST_LOG_LINES = Json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
-    G.TIMELINE_CACHE_LOADED = false;
+    forgetCachedTimeline();
     setDefaultVariablesWhenSwitchingUsers();
     loadThemeColors();
 

@@ -7,11 +7,6 @@
 
 namespace tavrin {
 
-namespace {
-std::function<void(const std::string&, bool)> g_sink;
-std::vector<std::pair<std::string, bool>> g_errors;
-} // namespace
-
 double nowSeconds() {
     if (auto* loop = tav::Loop::current()) return loop->wallSeconds();
     using namespace std::chrono;
@@ -25,9 +20,7 @@ double nowMs() {
 }
 
 void analyticsError(const std::string& text, bool fatal) {
-    g_errors.emplace_back(text, fatal);
-    if (g_errors.size() > 1000) g_errors.erase(g_errors.begin());
-    if (g_sink) g_sink(text, fatal);
+    if (auto* a = tav::analytics::Analytics::current()) a->error(text, fatal);
 }
 
 void analyticsEvent(const std::string& category, const std::string& action, const std::optional<std::string>& label) {
@@ -37,8 +30,16 @@ void analyticsEvent(const std::string& category, const std::string& action, cons
     else a->event(category, action);
 }
 
-void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink) { g_sink = std::move(sink); }
-const std::vector<std::pair<std::string, bool>>& recordedAnalyticsErrors() { return g_errors; }
-void clearRecordedAnalyticsErrors() { g_errors.clear(); }
+void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
+    if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));
+}
+
+void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label) {
+    if (auto* a = tav::analytics::Analytics::current()) a->timing(ms, category, variable, tav::analytics::Label(label));
+}
+
+void analyticsSocial(const std::string& network, const std::string& target, const std::string& action) {
+    if (auto* a = tav::analytics::Analytics::current()) a->social(network, target, action);
+}
 
 } // namespace tavrin

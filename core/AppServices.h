@@ -15,15 +15,19 @@ double nowSeconds();
 // Milliseconds since launch on the app's clock.
 double nowMs();
 
-// Reports a short fixed failure text to analytics as an error event.
+// The app's analytics hits, through tav::analytics::Analytics::current()
+// (nothing when there is none). No module calls the client directly.
+// A short fixed failure text as an error hit.
 void analyticsError(const std::string& text, bool fatal);
-// An analytics hit through the platform's client (nothing when there is none).
+// An event, with an optional text label.
 void analyticsEvent(const std::string& category, const std::string& action,
                     const std::optional<std::string>& label = std::nullopt);
-// Where error events go (the runtime's analytics client); tests may read the
-// recorded list instead.
-void setAnalyticsErrorSink(std::function<void(const std::string&, bool)> sink);
-const std::vector<std::pair<std::string, bool>>& recordedAnalyticsErrors();
-void clearRecordedAnalyticsErrors();
+// An event whose label is a number.
+void analyticsEventNumber(const std::string& category, const std::string& action, double label);
+// A timing of `ms` milliseconds, with a numeric label.
+void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label);
+// A social hit: the network ("Twitter"), the target (the shared address),
+// the action ("share").
+void analyticsSocial(const std::string& network, const std::string& target, const std::string& action);
 
 } // namespace tavrin

@@ -152,7 +152,6 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     G.USER_PROFILE = nullptr;
     G.GUEST_INITIAL_STARTUP = false;
     G.AVAILABLE_CUSTOM_SUBJECTS.clear();
-    G.GUEST_UPLOAD_QUEUE.clear();
     G.GUEST_LOG_LINES = nlohmann::json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;

@@ -1,5 +1,6 @@
 #include "core/CrashReporter.h"
 
+#include "core/AppState.h"
 #include "core/MessageBar.h"
 #include "core/Backend.h"
 #include "core/StoredWords.h"
@@ -17,6 +18,25 @@
 #include <initializer_list>
 
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct CrashState {
+    // Crash posts of this run: one per (type, first message line, first
+    // trace line), at most kMaxCrashPosts; the handler never re-enters.
+    std::set<std::string> postsSent;
+    int postCount = 0;
+    bool inHandler = false;
+};
+CrashState& crashState() {
+    static CrashState s;
+    return s;
+}
+
+} // namespace
+
+void resetCrashReporterState() { crashState() = CrashState{}; }
 
 namespace {
 
@@ -41,10 +61,10 @@ void countCrash() {
 
 void postRecord(const std::string& type, const std::string& message, const std::string& trace) {
     if (G.LOGGING_ERROR_POST.empty()) return;
-    if (G.crashPostCount >= kMaxCrashPosts) return;
+    if (crashState().postCount >= kMaxCrashPosts) return;
     std::string key = type + "\n" + firstLine(message) + "\n" + firstLine(trace);
-    if (!G.crashPostsSent.insert(key).second) return;
-    ++G.crashPostCount;
+    if (!crashState().postsSent.insert(key).second) return;
+    ++crashState().postCount;
     postForm(G.LOGGING_ERROR_POST, buildCrashRecord(type, trace), [](const tav::net::Completion& c) {
         if (c.isError || c.status < 200 || c.status > 299) analyticsError("error logging network error", false);
     });
@@ -106,8 +126,8 @@ tav::net::FormFields buildCrashRecord(const std::string& errorType, const std::s
 }
 
 bool handleSystemErrors(const std::optional<std::string>& message, const std::optional<std::string>& stackTrace) {
-    if (G.inCrashHandler) return true;
-    G.inCrashHandler = true;
+    if (crashState().inHandler) return true;
+    crashState().inHandler = true;
     try {
         const std::string msg = message.value_or("No error message received");
         const std::string trace = stackTrace && !stackTrace->empty() ? *stackTrace : "No stack trace received";
@@ -123,7 +143,7 @@ bool handleSystemErrors(const std::optional<std::string>& message, const std::op
     } catch (...) {
         // Reporting must never become a second crash.
     }
-    G.inCrashHandler = false;
+    crashState().inHandler = false;
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The app's shared state: every upper-case global of the app is a member of
-// one record, G. Start-up and account switches set it; screens read and write
-// it directly. Tests reset it with resetGlobals() so no state leaks between
-// them.
+// The app's shared state: the globals the app's modules share (the
+// upper-case ones of the app, the start-up stage, the splash and the
+// database handle) are members of one record, G. Start-up and account
+// switches set it; screens read and write it directly. State private to a
+// module lives in that module; resetAppState() (core/AppState.h) resets both.
 
+#include "core/Colour.h"
 #include "core/Stack.h"
 
 #include <nlohmann/json.hpp>
@@ -23,14 +25,7 @@ class Image;
 
 namespace tavrin {
 
-struct MessageBarState;  // core/MessageBar.cpp
-
 class BootAnimation;
-
-struct RGB {
-    double r = 0, g = 0, b = 0;
-    bool operator==(const RGB&) const = default;
-};
 
 struct Globals {
     // --- release and diagnostics
@@ -220,20 +215,9 @@ struct Globals {
     nlohmann::json USER_PROFILE;  // null = cleared
     bool GUEST_INITIAL_STARTUP = false;
     std::vector<std::string> AVAILABLE_CUSTOM_SUBJECTS;
-    std::vector<std::string> GUEST_UPLOAD_QUEUE;
     double LAST_RECORDED_LATITUDE = -999, LAST_RECORDED_LONGITUDE = -999;
     double LAST_RECORDED_TRUNCATED_LAT = -999, LAST_RECORDED_TRUNCATED_LON = -999;
     std::string LAST_RECORDED_FORMATTED_LOCATION;
-
-    // --- topics and location (core/Topics.h, core/Proposed.h, core/Location.h):
-    // the state those modules keep between calls, here so that every reset
-    // starts them clean.
-    bool TOPICS_REDRAW_REQUIRED = false;        // set by follow and unfollow, cleared by "redraw complete"
-    std::vector<std::string> PROPOSED_PENDING;  // suggested topics not shown yet
-    bool LOCATION_SERVICE_ACTIVE = false;
-    bool LOCATION_ANSWER_ARRIVED = false;       // a location answer came since the last start
-    int LOCATION_LISTENER_ID = 0;               // the platform listener of the running start; 0: none
-    std::uint64_t LOCATION_WATCHDOG_TIMER = 0;  // the Android time-out timer of that start; 0: none
 
     // --- lifecycle
     std::optional<double> MIN_APP_VERSION_SUGGESTED;
@@ -246,21 +230,8 @@ struct Globals {
     std::string bootStage = "initialBoot";
     // Set once: after start-up opened the first screen, or by the watchdog.
     bool firstScreenChosen = false;
-    // Loop ms taken right after the launch summary was armed.
-    std::optional<double> launchSummaryTime;
     // The boot splash while it is shown.
     std::shared_ptr<BootAnimation> loadScreenAnimation;
-    // Crash posts of this run: one per (type, first message line, first
-    // trace line), at most kMaxCrashPosts; the handler never re-enters.
-    std::set<std::string> crashPostsSent;
-    int crashPostCount = 0;
-    bool inCrashHandler = false;
-    // The last decoded version policy (null until one arrived).
-    nlohmann::json versionPolicy;
-
-    // --- message bar (core/MessageBar.h): the bar on screen, its pending end
-    // step and the lift records of bare nodes; null until the first message.
-    std::shared_ptr<MessageBarState> MESSAGE_BAR;
 
     // --- screens
     std::shared_ptr<Stack> SCREEN_STACK;
@@ -279,13 +250,12 @@ struct Globals {
     // in first out); both emptied at every user switch.
     nlohmann::json GUEST_LOG_LINES = nlohmann::json::object();
     std::vector<std::pair<double, double>> UPLOAD_GUEST_ACTION_QUEUE;  // (priority, line)
-    bool TIMELINE_CACHE_LOADED = false;  // loadCachedTimeline ran this run
     // The capture shown behind the article view while it is pulled down.
     std::shared_ptr<tav::Image> pixellatedBackgroundRect;
 };
 
 extern Globals G;
-// Puts every global back to its initial value (tests; never at run time).
+// Puts every member of G back to its initial value (part of resetAppState).
 void resetGlobals();
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "core/Location.h"
 
+#include "core/AppState.h"
 #include "core/StoredWords.h"
 #include "core/AppServices.h"
 #include "core/FileUtil.h"
@@ -21,6 +22,24 @@ namespace tavrin {
 
 namespace {
 
+// What this module keeps between calls (reset by resetAppState).
+struct LocationState {
+    bool serviceActive = false;
+    bool answerArrived = false;       // a location answer came since the last start
+    int listenerId = 0;               // the platform listener of the running start; 0: none
+    std::uint64_t watchdogTimer = 0;  // the Android time-out timer of that start; 0: none
+};
+LocationState& locationState() {
+    static LocationState s;
+    return s;
+}
+
+} // namespace
+
+void resetLocationState() { locationState() = LocationState{}; }
+
+namespace {
+
 constexpr double kIosAccuracyMetres = 1000;
 constexpr double kAndroidWatchdogMs = 5000;
 constexpr double kNoPosition = -999;
@@ -36,15 +55,15 @@ void locationError(const std::string& message, const std::string& analyticsText)
 }
 
 void stopListening() {
-    if (G.LOCATION_LISTENER_ID != 0)
-        if (auto* loc = tav::location::Location::current()) loc->stop(G.LOCATION_LISTENER_ID);
-    G.LOCATION_LISTENER_ID = 0;
+    if (locationState().listenerId != 0)
+        if (auto* loc = tav::location::Location::current()) loc->stop(locationState().listenerId);
+    locationState().listenerId = 0;
 }
 
 void cancelWatchdog() {
-    if (G.LOCATION_WATCHDOG_TIMER != 0)
-        if (auto* loop = tav::Loop::current()) loop->cancelTimer(G.LOCATION_WATCHDOG_TIMER);
-    G.LOCATION_WATCHDOG_TIMER = 0;
+    if (locationState().watchdogTimer != 0)
+        if (auto* loop = tav::Loop::current()) loop->cancelTimer(locationState().watchdogTimer);
+    locationState().watchdogTimer = 0;
 }
 
 void forgetPosition() {
@@ -74,18 +93,18 @@ void startService() {
     cancelWatchdog();
     if (loc) {
         if (isIos()) loc->setAccuracy(kIosAccuracyMetres);
-        G.LOCATION_LISTENER_ID =
+        locationState().listenerId =
             loc->start([](const tav::location::LocationEvent& e) { userLocationHandler(fromPlatform(e)); });
     }
-    G.LOCATION_SERVICE_ACTIVE = true;
+    locationState().serviceActive = true;
     // Each start waits for its own answer, so a later start that hears
     // nothing is reported too.
-    G.LOCATION_ANSWER_ARRIVED = false;
+    locationState().answerArrived = false;
     if (isAndroid())
         if (auto* loop = tav::Loop::current())
-            G.LOCATION_WATCHDOG_TIMER = loop->setTimer(kAndroidWatchdogMs, [] {
-                G.LOCATION_WATCHDOG_TIMER = 0;
-                if (G.LOCATION_ANSWER_ARRIVED) return;
+            locationState().watchdogTimer = loop->setTimer(kAndroidWatchdogMs, [] {
+                locationState().watchdogTimer = 0;
+                if (locationState().answerArrived) return;
                 locationError("location timeout android", "location timeout android");
                 analyticsError("location timeout android", false);
             });
@@ -214,13 +233,13 @@ bool userLocationHandler(const UserLocationEvent& event, const std::optional<std
     if (mode == "stop location service") {
         stopListening();
         cancelWatchdog();
-        G.LOCATION_SERVICE_ACTIVE = false;
-        G.LOCATION_ANSWER_ARRIVED = true;
+        locationState().serviceActive = false;
+        locationState().answerArrived = true;
         return true;
     }
-    G.LOCATION_ANSWER_ARRIVED = true;
+    locationState().answerArrived = true;
     if (mode) return true;
-    if (!G.LOCATION_SERVICE_ACTIVE) {
+    if (!locationState().serviceActive) {
         stopListening();
         return true;
     }
@@ -228,7 +247,7 @@ bool userLocationHandler(const UserLocationEvent& event, const std::optional<std
     // One fix per start.
     stopListening();
     cancelWatchdog();
-    G.LOCATION_SERVICE_ACTIVE = false;
+    locationState().serviceActive = false;
     return true;
 }
 

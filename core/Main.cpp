@@ -1,5 +1,6 @@
 #include "core/Main.h"
 
+#include "core/AppState.h"
 #include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
@@ -26,6 +27,26 @@
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+namespace tavrin {
+
+namespace {
+
+// What start-up keeps (reset by resetAppState).
+struct StartupState {
+    // Loop ms taken right after the launch summary was armed.
+    std::optional<double> launchSummaryTime;
+};
+StartupState& startupState() {
+    static StartupState s;
+    return s;
+}
+
+} // namespace
+
+void resetStartupState() { startupState() = StartupState{}; }
+
+} // namespace tavrin
+
 namespace tavrin::main {
 
 namespace {
@@ -48,7 +69,7 @@ void chooseFirstScreen() {
     } else {
         if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setStatusBarColor("normal");
         tav::screens::Params params;
-        params.set("summaryRequestedTime", G.launchSummaryTime.value_or(0));
+        params.set("summaryRequestedTime", startupState().launchSummaryTime.value_or(0));
         if (screens) screens->gotoScreen(scenes::kScene1, "fade", 0, params);
     }
     // Only once the call returned: an error inside it leaves the recovery
@@ -164,7 +185,7 @@ void run() {
     G.bootStage = "constants set";
     G.USER_NAME = getPreference("user_name").value_or("");  // 4
     arm(1, [] { requestLaunchSummary(); });              // 5
-    G.launchSummaryTime = nowMs();                       // 6
+    startupState().launchSummaryTime = nowMs();                       // 6
     G.bootStage = "summary requested";
     setDefaultVariablesWhenSwitchingUsers("boot");       // 7
     createScreenStacks();                                // 8

@@ -1,5 +1,6 @@
 #include "core/MessageBar.h"
 
+#include "core/AppState.h"
 #include "core/StoredWords.h"
 #include "core/Device.h"
 #include "core/Globals.h"
@@ -33,9 +34,16 @@ constexpr double kLift = 58;
 constexpr double kSlideInMs = 200, kTextFadeMs = 100, kSlideOutMs = 100, kLiftMs = 200;
 constexpr double kEndSlackMs = 2;
 
+// The bar on screen, its pending end step and the lift records of bare
+// nodes; null until the first message (and after resetAppState).
+std::shared_ptr<MessageBarState>& bar() {
+    static std::shared_ptr<MessageBarState> b;
+    return b;
+}
+
 MessageBarState& state() {
-    if (!G.MESSAGE_BAR) G.MESSAGE_BAR = std::make_shared<MessageBarState>();
-    return *G.MESSAGE_BAR;
+    if (!bar()) bar() = std::make_shared<MessageBarState>();
+    return *bar();
 }
 
 void removeNode(tav::NodePtr& n) {
@@ -215,15 +223,17 @@ void displaySnackboxAlert(const std::string&, std::nullptr_t, const std::string&
 }
 
 void dismissSnackboxAlert() {
-    if (!G.MESSAGE_BAR) return;
+    if (!bar()) return;
     auto& s = state();
     removeBar(s);
     cancelEndStep(s);
     s.control.reset();
 }
 
-tav::NodePtr snackboxBar() { return G.MESSAGE_BAR ? G.MESSAGE_BAR->bar : nullptr; }
-tav::NodePtr snackboxText() { return G.MESSAGE_BAR ? G.MESSAGE_BAR->text : nullptr; }
-bool snackboxEndPending() { return G.MESSAGE_BAR && G.MESSAGE_BAR->endTimer != 0; }
+void resetMessageBarState() { bar().reset(); }
+
+tav::NodePtr snackboxBar() { return bar() ? bar()->bar : nullptr; }
+tav::NodePtr snackboxText() { return bar() ? bar()->text : nullptr; }
+bool snackboxEndPending() { return bar() && bar()->endTimer != 0; }
 
 } // namespace tavrin

@@ -7,7 +7,7 @@
 
 #include "platform/fs/FileSystem.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

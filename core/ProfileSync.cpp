@@ -1,5 +1,6 @@
 #include "core/ProfileSync.h"
 
+#include "core/AppState.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/FileUtil.h"
@@ -15,6 +16,21 @@
 #include "platform/text/Number.h"
 
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct SyncState {
+    bool timelineCacheLoaded = false;  // loadCachedTimeline ran this run
+};
+SyncState& syncState() {
+    static SyncState s;
+    return s;
+}
+
+} // namespace
+
+void resetProfileSyncState() { syncState() = SyncState{}; }
 
 namespace {
 
@@ -155,10 +171,12 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
 }
 
 bool loadCachedTimeline() {
-    if (G.TIMELINE_CACHE_LOADED || !canSendAsUser()) return false;
-    G.TIMELINE_CACHE_LOADED = true;
+    if (syncState().timelineCacheLoaded || !canSendAsUser()) return false;
+    syncState().timelineCacheLoaded = true;
     return downloadUserJsonTimelineListener(nullptr, true);
 }
+
+void forgetCachedTimeline() { syncState().timelineCacheLoaded = false; }
 
 void startPeriodicProfileRefresh() { later(kProfileRefreshMs, refreshTick); }
 

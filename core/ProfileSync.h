@@ -55,6 +55,8 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
 // Once per run, for a registered user with a user ID: the stored timeline
 // through the listener. True when it was read.
 bool loadCachedTimeline();
+// The next loadCachedTimeline reads the stored timeline again (a new account).
+void forgetCachedTimeline();
 
 // Arms the refresh: every 500 s, for a registered user with a user ID, a
 // profile download 7 s later and a timeline download 10.5 s later.

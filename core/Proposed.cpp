@@ -1,5 +1,6 @@
 #include "core/Proposed.h"
 
+#include "core/AppState.h"
 #include "core/SceneNames.h"
 #include "core/AppServices.h"
 #include "core/Database.h"
@@ -12,7 +13,28 @@
 
 #include <algorithm>
 
+namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct ProposedState {
+    std::vector<std::string> pending;  // suggested topics not shown yet
+};
+ProposedState& proposedState() {
+    static ProposedState s;
+    return s;
+}
+
+} // namespace
+
+void resetProposedState() { proposedState() = ProposedState{}; }
+
+} // namespace tavrin
+
 namespace tavrin::tavrinutils {
+
+const std::vector<std::string>& proposedPending() { return proposedState().pending; }
 
 namespace {
 constexpr double kShowAgainAfterSeconds = 300;
@@ -28,17 +50,17 @@ void updateProposed(const Json& list) {
         if (v.is_string()) names.push_back(v.get<std::string>());
     auto shown = tableLookup(kProposedTable, names);
     if (shown.empty()) {
-        G.PROPOSED_PENDING = names;
+        proposedState().pending = names;
         return;
     }
     std::vector<std::string> pending;
     for (const auto& n : names)
         if (std::find(shown.begin(), shown.end(), n) == shown.end()) pending.push_back(n);
-    G.PROPOSED_PENDING = std::move(pending);
+    proposedState().pending = std::move(pending);
 }
 
 bool canShowProposed() {
-    if (G.PROPOSED_PENDING.empty()) return false;
+    if (proposedState().pending.empty()) return false;
     auto last = getPreference("last_shown_time");
     if (!last) return true;
     auto seconds = tav::text::parseNumber(*last);
@@ -46,15 +68,15 @@ bool canShowProposed() {
     return *seconds < nowSeconds() - kShowAgainAfterSeconds;
 }
 
-bool canShowProposedNoTimeLimit() { return !G.PROPOSED_PENDING.empty(); }
+bool canShowProposedNoTimeLimit() { return !proposedState().pending.empty(); }
 
 bool showProposed(const std::string& mode, bool warn, const std::optional<std::string>& previousScreen) {
-    if (G.PROPOSED_PENDING.empty() && warn) displaySnackboxAlert("", nullptr, "No topics currently recommended", 2.5);
+    if (proposedState().pending.empty() && warn) displaySnackboxAlert("", nullptr, "No topics currently recommended", 2.5);
     const std::string previous = previousScreen.value_or(scenes::kScene1);
 
-    std::size_t n = std::min(kShownAtOnce, G.PROPOSED_PENDING.size());
-    std::vector<std::string> shown(G.PROPOSED_PENDING.begin(), G.PROPOSED_PENDING.begin() + static_cast<std::ptrdiff_t>(n));
-    G.PROPOSED_PENDING.erase(G.PROPOSED_PENDING.begin(), G.PROPOSED_PENDING.begin() + static_cast<std::ptrdiff_t>(n));
+    std::size_t n = std::min(kShownAtOnce, proposedState().pending.size());
+    std::vector<std::string> shown(proposedState().pending.begin(), proposedState().pending.begin() + static_cast<std::ptrdiff_t>(n));
+    proposedState().pending.erase(proposedState().pending.begin(), proposedState().pending.begin() + static_cast<std::ptrdiff_t>(n));
     for (const auto& t : shown) tableInsertRow(kProposedTable, t);
     savePreference("last_shown_time", nowSeconds());
 

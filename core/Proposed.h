@@ -1,6 +1,6 @@
 #pragma once
 // Suggested topics: the backend's `proposed_subjects` that this device has
-// not shown yet. The pending list (G.PROPOSED_PENDING) is replaced after
+// not shown yet. The pending list (proposedPending) is replaced after
 // every profile load and shrinks by up to five names at every showing; the
 // shown names are recorded in the table `proposed` of "data.db", so they are
 // never proposed again here. The preference "last_shown_time" holds the
@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin::tavrinutils {
 
@@ -21,6 +22,8 @@ void updateProposed(const Json& list);
 bool canShowProposed();
 // Pending at all.
 bool canShowProposedNoTimeLimit();
+// The suggested topics not shown yet, in order.
+const std::vector<std::string>& proposedPending();
 // Shows up to five pending topics on "scene10-proposed" (removed first and
 // opened with `source` and `previousScene`), records them as shown and
 // stamps "last_shown_time". Modes choose the transition: "animate"

@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/ProfileSync.h"
 
-#include "platform/analytics/Analytics.h"
 #include "platform/display/Bitmap.h"
 
 namespace tavrin {
@@ -35,13 +34,5 @@ StartupServices defaultServices() {
 }
 
 void resetServices() { slot() = defaultServices(); }
-
-void analyticsEventNumber(const std::string& category, const std::string& action, double label) {
-    if (auto* a = tav::analytics::Analytics::current()) a->event(category, action, tav::analytics::Label(label));
-}
-
-void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label) {
-    if (auto* a = tav::analytics::Analytics::current()) a->timing(ms, category, variable, tav::analytics::Label(label));
-}
 
 } // namespace tavrin

@@ -45,9 +45,5 @@ StartupServices defaultServices();
 // services() back to defaultServices().
 void resetServices();
 
-// analyticsEvent is declared in core/AppServices.h, next to analyticsError.
-void analyticsEventNumber(const std::string& category, const std::string& action, double label);
-void analyticsTiming(double ms, const std::string& category, const std::string& variable, double label);
-
 
 } // namespace tavrin

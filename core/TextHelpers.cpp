@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include "core/AppServices.h"
+#include "core/Globals.h"
 
 #include "platform/text/Utf8.h"
 

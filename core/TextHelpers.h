@@ -6,9 +6,9 @@
 // Texts are UTF-8 byte strings; lengths and cuts count bytes, but a cut never
 // splits a character.
 
-#include "core/Globals.h"
+#include "core/Colour.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "core/Topics.h"
 
+#include "core/AppState.h"
 #include "core/SceneNames.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -18,6 +19,21 @@
 #include <cmath>
 
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct TopicsState {
+    bool redrawRequired = false;  // set by follow and unfollow, cleared by "redraw complete"
+};
+TopicsState& topicsState() {
+    static TopicsState s;
+    return s;
+}
+
+} // namespace
+
+void resetTopicsState() { topicsState() = TopicsState{}; }
 
 namespace {
 
@@ -58,7 +74,7 @@ bool addTopic(const std::optional<std::string>& topic) {
     }
     saveGuestSubjects();
     postTopicChange("/subjects/add", topic, "topic add network error");
-    G.TOPICS_REDRAW_REQUIRED = true;
+    topicsState().redrawRequired = true;
     return true;
 }
 
@@ -85,7 +101,7 @@ bool deleteTopic(std::optional<double> index, const std::optional<std::string>& 
     }
     saveGuestSubjects();
     postTopicChange("/subjects/delete", unfollowed, "topic delete network error");
-    G.TOPICS_REDRAW_REQUIRED = true;
+    topicsState().redrawRequired = true;
     // The All Topics list was built from the old topics.
     deleteCachedFile(topicCacheFileName("All Topics"), Dir::Caches);
     return true;
@@ -101,9 +117,9 @@ bool topicsMasterController(const std::string& mode, std::optional<double> index
         postTopicChange("/subjects/blacklist", topic, "topic blacklist network error");
         return true;
     }
-    if (mode == "redraw") return G.TOPICS_REDRAW_REQUIRED;
+    if (mode == "redraw") return topicsState().redrawRequired;
     if (mode == "redraw complete") {
-        G.TOPICS_REDRAW_REQUIRED = false;
+        topicsState().redrawRequired = false;
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "core/VersionPolicy.h"
 
+#include "core/AppState.h"
 #include "core/MessageBar.h"
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
@@ -16,6 +17,21 @@
 #include <nlohmann/json.hpp>
 
 namespace tavrin {
+
+namespace {
+
+// What this module keeps between calls (reset by resetAppState).
+struct PolicyState {
+    Json policy;  // the last decoded version policy (null until one arrived)
+};
+PolicyState& policyState() {
+    static PolicyState s;
+    return s;
+}
+
+} // namespace
+
+void resetVersionPolicyState() { policyState() = PolicyState{}; }
 
 namespace {
 
@@ -50,7 +66,7 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
         return;
     }
     const Json policy = std::move(*parsed);
-    G.versionPolicy = policy;
+    policyState().policy = policy;
 
     const auto limit = numberField(policy, "limitVersion");
     const auto limitText = textField(policy, "limitString");
@@ -100,9 +116,9 @@ void handleVersionPolicyReply(bool isError, const std::string& reply) {
 void handleUpgradePromptAnswer(int buttonIndex) {
     if (buttonIndex != 1) return;
     std::optional<std::string> link;
-    if (G.versionPolicy.is_object()) {
-        if (isIos()) link = textField(G.versionPolicy, "upgradeLinkApple");
-        else if (isAndroid()) link = textField(G.versionPolicy, "upgradeLinkAndroid");
+    if (policyState().policy.is_object()) {
+        if (isIos()) link = textField(policyState().policy, "upgradeLinkApple");
+        else if (isAndroid()) link = textField(policyState().policy, "upgradeLinkAndroid");
     }
     if (link && !link->empty()) {
         if (auto* n = tav::native::Native::current()) n->urls().open(*link);

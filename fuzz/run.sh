@@ -25,9 +25,9 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
        $(pkg-config --cflags sdl2 cairo pangocairo fontconfig stb))
 
 # Sources each target links (only what the code under test needs).
-COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp
+COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp core/DeviceFacts.cpp core/StoredWords.cpp
         core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
-COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp))
+COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp platform/device/*.cpp platform/net/Reachability.cpp platform/net/Transport.cpp))
 # The script parser's command table names the driver's handlers, so that
 # target links the whole engine (and the system libraries under it).
 PLATFORM_ALL=$(cd "$ROOT" && ls platform/*/*.cpp | tr '\n' ' ')
@@ -50,7 +50,9 @@ needed=$(for t in "${targets[@]}"; do objects_for "$t"; done | sort -u)
 echo "$needed" | xargs -P "$JOBS" -I{} sh -c '
     src="$1"; shift; out="$1"; shift; root="$1"; shift
     obj="$out/obj/$(echo "$src" | tr / _).o"
-    if [ ! -f "$obj" ] || [ "$root/$src" -nt "$obj" ]; then
+    # Headers change layouts too: any header newer than the object rebuilds it.
+    if [ ! -f "$obj" ] || [ "$root/$src" -nt "$obj" ] ||
+       [ -n "$(find "$root/core" "$root/platform" -name "*.h" -newer "$obj" -print -quit)" ]; then
         "$@" -fsanitize=fuzzer-no-link -c "$root/$src" -o "$obj"
     fi' _ {} "$OUT" "$ROOT" "$CXX" "${FLAGS[@]}"
 

@@ -232,6 +232,7 @@ void Scene1::feedRequestController(const std::string& mode, std::optional<int> t
     auto request = std::make_shared<FeedRequest>();
     request->tab = tab;
     request->mode = mode;
+    request->useCache = useCache;
     request->file = *file;
     request->topic = G.NEWS_VIEW_LAST_TOPIC;
     request->lat = G.LAST_RECORDED_TRUNCATED_LAT;
@@ -296,7 +297,7 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
     // A reply for a topic or place the tab no longer shows.
     if (request && isStale(*request)) {
         if (TabState* st = state(request->tab)) st->appending = false;
-        if (mode != "append") feedRequestController(mode, request->tab, mode == "force new");
+        if (mode != "append") feedRequestController(mode, request->tab, request->useCache);
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Text.h"
+#include "platform/loop/Loop.h"
 
 #include <algorithm>
 
@@ -180,6 +181,18 @@ void HomeTabs::draw() {
     tav::Text::create(group_.get(), "Tavrin News", 16, top + 16, "Roboto-Regular", 20)->setFill(1, 1, 1);
     const double tabW = w / kNumTabs;
     for (int i = 0; i < kNumTabs; ++i) {
+        // The label's strip of the bar switches to its tab.
+        auto hit = tav::Rect::create(group_.get(), i * tabW, top + bar - 44, tabW, 44);
+        hit->setFill(G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b);
+        std::weak_ptr<tav::Group> alive = group_;
+        hit->addTapListener([this, alive, i](const tav::TouchEvent&) {
+            auto group = alive.lock();
+            auto* loop = tav::Loop::current();
+            if (!group || !loop) return false;
+            // Not inside the tap: the switch redraws the bar this listener is on.
+            loop->setTimer(0, [this, i] { switchToTab(i + 1); }, 1, group);
+            return true;
+        });
         auto label = tav::Text::create(group_.get(), tabs_[i].label, i * tabW + 4, top + bar - 34, "Roboto-Medium",
                                        11, tabW - 8, 0, tav::TextAlign::Center);
         label->setFill(1, 1, 1, i + 1 == active_ ? 1.0 : 0.7);

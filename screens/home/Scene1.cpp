@@ -405,12 +405,17 @@ void Scene1::localNewsController(const std::string& reason) {
 
 // --- hooks --------------------------------------------------------------------------
 
+void Scene1::after(double delayMs, std::function<void()> fn) {
+    if (delayMs > 0) arm(delayMs, std::move(fn));
+    else fn();
+}
+
 void Scene1::redrawRecommendedImplicit(double delayMs) {
-    arm(std::max(0.0, delayMs), [this] { showTabAlert(2, "pending with button"); });
+    after(delayMs, [this] { showTabAlert(2, "pending with button"); });
 }
 
 void Scene1::redrawRecommendedDecrement(double delayMs) {
-    arm(std::max(0.0, delayMs), [this] { showTabAlert(2, "no recommended with button"); });
+    after(delayMs, [this] { showTabAlert(2, "no recommended with button"); });
 }
 
 void Scene1::redrawRecommendedCallback(const std::string& origin, double delayMs) {
@@ -418,12 +423,11 @@ void Scene1::redrawRecommendedCallback(const std::string& origin, double delayMs
         showTabAlert(2, "no recommended with button");
         return;
     }
-    if (delayMs > 0) arm(delayMs, [this] { feedRequestController("force new", 2, true); });
-    else feedRequestController("force new", 2, true);
+    after(delayMs, [this] { feedRequestController("force new", 2, true); });
 }
 
 void Scene1::redrawMenuCallback(double delayMs) {
-    arm(std::max(0.0, delayMs), [] {
+    after(delayMs, [] {
         if (!followedTopics().empty()) topicsMasterController("redraw complete");
     });
 }

@@ -70,6 +70,7 @@ std::string tabLabelForPlace(const std::string& place);
 struct FeedRequest {
     int tab = 0;
     std::string mode;
+    bool useCache = false;
     FeedFile file;
     std::string topic;             // tab 5
     double lat = -999, lon = -999;  // tab 4
@@ -150,6 +151,8 @@ private:
     TabState* state(int tab);
     const TabState* state(int tab) const;
     void arm(double ms, std::function<void()> fn);
+    // After `delayMs` when above 0, else at once.
+    void after(double delayMs, std::function<void()> fn);
     void requestLoads(double base, double step);
     void scheduleLocalNews(double atMs);
     void showRecommendedNotice();

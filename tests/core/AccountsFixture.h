@@ -58,7 +58,6 @@ protected:
         setGlobalConstants();
         for (const char* name : {"scene1", "scene2", "scene3-search", "scene18-error"})
             screens->registerScreen(name, [this] { return std::make_shared<EntryRecorder>(&entries); });
-        homeHooks() = {};
         auto record = [this](const char* name) {
             return [this, name](const std::string& origin, double delay) {
                 hookCalls.push_back({name, origin, delay});
@@ -73,7 +72,6 @@ protected:
         G.NUM_ARTICLES_READ = 0;
     }
     void TearDown() override {
-        homeHooks() = {};
         closeSQL();
         CoreFixture::TearDown();
     }

@@ -1,3 +1,4 @@
+#include "core/Proposed.h"
 #include "core/Accounts.h"
 
 #include "AccountsFixture.h"
@@ -244,7 +245,7 @@ TEST_F(AccountsTest, FailedCreationsReportAndStayGuestUntilTheNextFifthArticle) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         G.NUM_ARTICLES_READ = 0;
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         transport->clearRules();
         transport->on(G.BACKEND_CREATE_IMPLICIT_ACCOUNT, c.reply);
         std::size_t before = sent("/api/user/createdeviceaccount").size();
@@ -253,7 +254,7 @@ TEST_F(AccountsTest, FailedCreationsReportAndStayGuestUntilTheNextFifthArticle) 
         EXPECT_EQ(G.USER_LOGGED_IN, "guest");
         EXPECT_TRUE(G.USER_NAME.empty());
         if (c.error) EXPECT_THAT(errors(), ElementsAre(c.error));
-        else EXPECT_TRUE(recordedAnalyticsErrors().empty());
+        else EXPECT_TRUE(test::recordedAnalyticsErrors().empty());
         readArticles(4);
         EXPECT_EQ(sent("/api/user/createdeviceaccount").size(), before + 1);
         readArticles(1);
@@ -448,7 +449,7 @@ TEST_F(AccountsTest, SyncReachesTheTopicProposedAndMessageBarModules) {
     files::writeAtomic(Dir::Documents, kUserProfileFile,
                        Json{{"subjects", {"science"}}, {"proposed_subjects", {"space"}}}.dump());
     ASSERT_TRUE(loadStoredUserProfile());
-    EXPECT_EQ(G.PROPOSED_PENDING, std::vector<std::string>{"space"});
+    EXPECT_EQ(tavrinutils::proposedPending(), std::vector<std::string>{"space"});
 
     switchAccountWithNewId();
     ASSERT_NE(snackboxText(), nullptr);
@@ -577,7 +578,7 @@ TEST_F(FacebookPhotoTest, DownloadFailuresAndAGoneParentAreReported) {
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));
     loop.advance(10);
     EXPECT_TRUE(errorSent("facebook image filename expected"));
-    clearRecordedAnalyticsErrors();
+    test::clearRecordedAnalyticsErrors();
     transport->clearRules();
     transport->on("http://graph.test/", FakeReply::ok("<html>not a picture</html>"));
     tavrinutils::drawFacebookPhoto(nullptr, 1.0, 1.0, parent.get(), std::string("left"));

@@ -5,7 +5,9 @@
 // the app's state reset before and after.
 
 #include "tests/support/RuntimeFixture.h"
+#include "tests/core/Recorded.h"
 
+#include "core/AppState.h"
 #include "core/AppServices.h"
 #include "core/Constants.h"
 #include "core/Device.h"
@@ -40,14 +42,12 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
     void SetUp() override {
-        resetGlobals();
-        settings::reset();
-        tavrinutils::resetDisplayState();
-        clearRecordedAnalyticsErrors();
+        resetAppState();
+        test::clearRecordedAnalyticsErrors();
         setGlobalConstants();
     }
     void TearDown() override {
-        resetGlobals();
+        resetAppState();
         tav::device::Device::setCurrent(&rt->device());
     }
 

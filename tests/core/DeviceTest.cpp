@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/AppState.h"
 #include "core/Device.h"
 #include "core/Preferences.h"
 
@@ -68,7 +69,7 @@ TEST_F(DeviceDetect, ClassesAcrossProfiles) {
         {"desktop simulator", sim, "os x", "unknown", false, "phone"},
     };
     for (auto& c : cases) {
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         device = c.info;
         applyDevice();
@@ -93,7 +94,7 @@ TEST_F(DeviceDetect, IosSpecifics) {
     EXPECT_EQ(G.OVERLAY_POPUP_OUT_ANIMATION_SPEED, 275);
     EXPECT_EQ(getPreference("device_location_permitted"), "pending");
     EXPECT_EQ(getPreference("ios_sharing_panel"), "normal sharing panel");
-    resetGlobals();
+    resetAppState();
     device = ios("iPhone", "iPhone4,1", 640, 960);
     applyDevice();
     detectDevice();
@@ -109,7 +110,7 @@ TEST_F(DeviceDetect, FontSizes) {
     EXPECT_EQ(fontSizeAdjustForDevice(15), 15.5);
     G.USE_LARGER_FONTS = "larger";
     EXPECT_EQ(fontSizeAdjustForDevice(15, true), 17);
-    resetGlobals();
+    resetAppState();
     device = android(1600, 2560, 320);
     applyDevice();
     detectDevice();
@@ -228,7 +229,7 @@ TEST_F(DeviceDetect, LandscapeTest) {
         {"iPhone OS", "landscapeLeft", 360, 640, true}, {"Mac OS X", "faceUp", 1024, 768, true},
     };
     for (auto& c : cases) {
-        resetGlobals();
+        resetAppState();
         device.platformName = c.platform;
         // The profile is portrait: a landscape device shows it turned.
         const bool turned = tav::device::isLandscape(*tav::device::parseOrientation(c.orientation));
@@ -259,7 +260,7 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     EXPECT_EQ(G.IMAGE_CDN_REQUEST_TIMEOUT, 7);
     EXPECT_EQ(G.NEWS_VIEW_SELECTION, "Summary");
     EXPECT_EQ(G.INTRO_FOOTER_BUTTONS, 640 - 29);
-    resetGlobals();
+    resetAppState();
     device = android(1600, 2560, 320);
     device.contentHeight = 1280;
     applyDevice();
@@ -269,7 +270,7 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
 
     // iOS keeps what the user chose; an iPad model text without a listed
     // small-tablet identifier is a large tablet; no model text: a phone.
-    resetGlobals();
+    resetAppState();
     savePreference("device_location_permitted", "enabled");
     savePreference("ios_sharing_panel", "force sharing panel");
     device = ios("iPad", "iPad2,5", 768, 1024);
@@ -286,7 +287,7 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     applyDevice();
     EXPECT_EQ(tavrinutils::getDeviceType(), "phone");
     // Android without a density is a phone; the desktop pixel rule.
-    resetGlobals();
+    resetAppState();
     device = android(1600, 2560, 0);
     applyDevice();
     detectDevice();
@@ -294,7 +295,7 @@ TEST_F(DeviceDetect, BootDefaultsAndStoredChoices) {
     auto desk = base();
     desk.platformName = "Mac OS X", desk.pixelWidth = 1001, desk.pixelHeight = 700;
     for (auto [w, h, retina] : {std::tuple{1001, 1200, true}, {1000, 1600, false}, {800, 1601, true}}) {
-        resetGlobals();
+        resetAppState();
         desk.pixelWidth = w, desk.pixelHeight = h;
         device = desk;
         applyDevice();
@@ -344,7 +345,7 @@ TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
     for (auto& e : table) {
         auto p = tav::device::profile(e.id);
         ASSERT_TRUE(p) << e.id;
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         device = *p;
         applyDevice();
@@ -354,7 +355,7 @@ TEST_F(DeviceDetect, EveryPlatformProfileDetects) {
         EXPECT_EQ(tavrinutils::getDeviceType(), e.cls) << e.id;
         EXPECT_EQ(G.SCENE_2_MAIN_IMAGE_HEIGHT, p->contentWidth / 1.5) << e.id;
     }
-    resetGlobals();
+    resetAppState();
     device = *tav::device::profile("iphone6plus");
     applyDevice();
     detectDevice();

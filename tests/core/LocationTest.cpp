@@ -64,7 +64,6 @@ TEST_F(LocationTest, OneFixPerStartIsRoundedStoredAndGeocoded) {
     EXPECT_EQ(G.DEVICE_LOCATION_PERMITTED, "enabled");
     EXPECT_EQ(pref("device_location_permitted"), "enabled");
     EXPECT_FALSE(location.active()) << "listening stops after the first event";
-    EXPECT_FALSE(G.LOCATION_SERVICE_ACTIVE);
 
     ASSERT_EQ(geocodes().size(), 1u);
     EXPECT_EQ(geocodes()[0]->url, "https://geocode.tavrin-news.example/maps/api/geocode/json?latlng=37.77,-122.42");
@@ -98,7 +97,7 @@ TEST_F(LocationTest, IosAsksForCoarseAccuracyAndReportsItsOwnErrorTexts) {
         SCOPED_TRACE(c.device);
         G.DEVICE_TYPE = c.device;
         locationErrors.clear();
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         savePreference("cached_location_lat", 12.34);
         start();
         EXPECT_EQ(location.accuracy(), c.accuracy);

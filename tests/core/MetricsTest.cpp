@@ -76,7 +76,7 @@ TEST_F(Metrics, RefusedAttemptsReportTheirError) {
         {std::string(""), 1.0, "invalid metric attempt"},
     };
     for (const auto& c : cases) {
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         recordMetric(c.name, c.value);
         EXPECT_EQ(errors(), std::vector<std::string>{c.error}) << c.name.value_or("(none)");
     }

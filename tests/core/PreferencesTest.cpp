@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "core/AppState.h"
 #include "core/FileUtil.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
@@ -84,7 +85,7 @@ TEST_F(Prefs, FirstStartWritesDefaultsAndSecondStartCounts) {
     EXPECT_FALSE(std::filesystem::exists(docPath("user_name.pref")));
 
     savePreference("crash_counter", "3");
-    resetGlobals();
+    resetAppState();
     setGlobalConstants();
     setDefaultVariablesWhenSwitchingUsers("boot");
     EXPECT_FALSE(G.GUEST_INITIAL_STARTUP);
@@ -259,7 +260,7 @@ TEST_F(Prefs, FreshStartWritesExactlyTheDefaultedKeys) {
     };
     for (auto& p : platforms) {
         for (auto& name : files::list(Dir::Documents)) files::remove(Dir::Documents, name);
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         device.platformName = p.name;
         device.capabilities.readerSheet = p.readerSheet;
@@ -363,7 +364,7 @@ TEST_F(Prefs, ThemeColours) {
         {"enabled", "Mac OS X", dark, dark},
     };
     for (auto& c : cases) {
-        resetGlobals();
+        resetAppState();
         setGlobalConstants();
         savePreference("dark_theme_enabled", c.theme);
         device.platformName = c.platform;

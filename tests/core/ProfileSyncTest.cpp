@@ -1,3 +1,4 @@
+#include "core/Proposed.h"
 #include "core/ProfileSync.h"
 
 #include "AccountsFixture.h"
@@ -55,7 +56,7 @@ TEST_F(ProfileSyncTest, ProfileDownloadStoresDecodesCountsAndRedrawsTheDrawerOnl
     downloadUserJsonProfile(G.USER_NAME, true);
     loop.advance(10);
     EXPECT_EQ(hookCalls, (std::vector<test::HookCall>{{"_redrawMenuCallback", "downloadUserJsonProfileListener", 100}}));
-    EXPECT_EQ(G.PROPOSED_PENDING, (std::vector<std::string>{"space", "x"}));
+    EXPECT_EQ(tavrinutils::proposedPending(), (std::vector<std::string>{"space", "x"}));
 }
 
 TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory) {
@@ -74,7 +75,7 @@ TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory)
         SCOPED_TRACE(c.name);
         files::writeAtomic(Dir::Documents, kUserProfileFile, stored);
         G.USER_PROFILE = Json{{"subjects", {"science"}}};
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         transport->clearRules();
         transport->on("", c.reply);
         downloadUserJsonProfile(G.USER_NAME, true);
@@ -106,7 +107,7 @@ TEST_F(ProfileSyncTest, AReplyForAnotherUserIsIgnoredAndNeverStored) {
     loop.advance(1000);
     EXPECT_FALSE(files::exists(Dir::Documents, kUserProfileFile));
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", Json::array()}}));
-    EXPECT_TRUE(recordedAnalyticsErrors().empty());
+    EXPECT_TRUE(test::recordedAnalyticsErrors().empty());
 }
 
 TEST_F(ProfileSyncTest, ATimelineForAnotherUserIsIgnoredAndNeverStored) {

@@ -49,7 +49,7 @@ TEST_F(ProposedTest, ShowsFiveRecordsThemAndKeepsTheRestForNextTime) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->params, Json({{"source", {"T1", "T2", "T3", "T4", "T5"}}, {"previousScene", "scene2 exit"}}));
     EXPECT_THAT(shownRows(), ElementsAre("T1", "T2", "T3", "T4", "T5"));
-    EXPECT_EQ(G.PROPOSED_PENDING, (std::vector<std::string>{"T6", "T7"}));
+    EXPECT_EQ(tavrinutils::proposedPending(), (std::vector<std::string>{"T6", "T7"}));
     EXPECT_EQ(getPreference("last_shown_time"), tav::text::formatNumber(nowSeconds()));
     EXPECT_THAT(G.SCREEN_STACK->list(), ElementsAre("scene1"));
 
@@ -73,10 +73,10 @@ TEST_F(ProposedTest, TopicsShownBeforeAreNeverProposedAgain) {
     tableInsertRow("proposed", "T2");
     tableInsertRow("proposed", "Rock 'n' Roll");
     updateProposed({"T1", "T2", "Rock 'n' Roll", "T3"});
-    EXPECT_EQ(G.PROPOSED_PENDING, (std::vector<std::string>{"T1", "T3"}));
+    EXPECT_EQ(tavrinutils::proposedPending(), (std::vector<std::string>{"T1", "T3"}));
 
     updateProposed({"T2", "Rock 'n' Roll"});
-    EXPECT_THAT(G.PROPOSED_PENDING, IsEmpty());
+    EXPECT_THAT(tavrinutils::proposedPending(), IsEmpty());
     EXPECT_FALSE(canShowProposed());
 
     // Anything but a list changes nothing; the given list is copied.
@@ -84,7 +84,7 @@ TEST_F(ProposedTest, TopicsShownBeforeAreNeverProposedAgain) {
     updateProposed(given);
     updateProposed("New2");
     updateProposed(nullptr);
-    EXPECT_EQ(G.PROPOSED_PENDING, std::vector<std::string>{"New"});
+    EXPECT_EQ(tavrinutils::proposedPending(), std::vector<std::string>{"New"});
     showProposed("");
     EXPECT_EQ(given, Json({"New"}));
 }

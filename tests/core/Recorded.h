@@ -24,6 +24,30 @@ inline std::vector<std::string> analyticsEventNames(const tav::analytics::Analyt
     return out;
 }
 
+// The analytics error hits (text, fatal) of the runtime's client since the
+// last clearRecordedAnalyticsErrors (other hits stay).
+namespace detail {
+inline std::pair<const tav::analytics::Analytics*, std::size_t>& errorMark() {
+    static std::pair<const tav::analytics::Analytics*, std::size_t> mark{nullptr, 0};
+    return mark;
+}
+} // namespace detail
+inline std::vector<std::pair<std::string, bool>> recordedAnalyticsErrors() {
+    std::vector<std::pair<std::string, bool>> out;
+    const auto* a = tav::analytics::Analytics::current();
+    if (!a) return out;
+    auto& [client, from] = detail::errorMark();
+    if (client != a) client = a, from = 0;
+    const auto& hits = a->hits();
+    for (std::size_t i = std::min(from, hits.size()); i < hits.size(); ++i)
+        if (hits[i].value("call", "") == "error")
+            out.emplace_back(hits[i].value("description", ""), hits[i].value("fatal", false));
+    return out;
+}
+inline void clearRecordedAnalyticsErrors() {
+    if (const auto* a = tav::analytics::Analytics::current()) detail::errorMark() = {a, a->hits().size()};
+}
+
 inline std::vector<std::string> analyticsErrorTexts() {
     std::vector<std::string> out;
     for (const auto& [text, fatal] : recordedAnalyticsErrors()) out.push_back(text);

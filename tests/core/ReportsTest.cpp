@@ -127,13 +127,13 @@ TEST_F(Reports, HashRefusesGuestsMissingIdsAndBadSalts) {
         {kUserId, "user logged in", "eighteen\tchars-xyz", "invalid hash salt"},
     };
     for (const auto& c : cases) {
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         G.USER_NAME = c.user;
         G.USER_LOGGED_IN = c.status;
         settings::setOverride(settings::kReportSalt, c.salt);
         EXPECT_EQ(userNameHash(), "") << c.user << " " << c.status << " " << c.salt;
         EXPECT_EQ(errors(), std::vector<std::string>{c.error});
-        for (const auto& [text, fatal] : recordedAnalyticsErrors()) {
+        for (const auto& [text, fatal] : test::recordedAnalyticsErrors()) {
             EXPECT_FALSE(fatal);
             EXPECT_EQ(text.find(c.salt), std::string::npos);
         }

@@ -73,14 +73,9 @@ protected:
         applyFacts();
         for (const char* name : scenes::kAllScenes)
             screens->registerScreen(name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording); });
-        setAnalyticsErrorSink([this](const std::string& text, bool fatal) { analytics.error(text, fatal); });
-        homeHooks() = {};
         installFakes();
     }
     void TearDown() override {
-        setAnalyticsErrorSink(nullptr);
-        homeHooks() = {};
-        resetServices();
         tav::screens::ScreenManager::setCurrent(screens);
         CoreFixture::TearDown();
     }

@@ -3,6 +3,7 @@
 // parameters, the watchdog, and the boot splash.
 #include "StartupFixture.h"
 
+#include "core/AppState.h"
 #include "core/BootAnimation.h"
 #include "core/Database.h"
 #include "core/Install.h"
@@ -403,9 +404,7 @@ namespace tavrin::test {
 namespace {
 
 TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
-    resetGlobals();
-    settings::reset();
-    homeHooks() = {};
+    resetAppState();
     {
         tav::RuntimeOptions o;
         o.device = "android-phone";
@@ -432,10 +431,7 @@ TEST(InstallTest, EntryRunsStartUpOnTheRuntimesServices) {
         G.loadScreenAnimation.reset();
         closeSQL();
     }
-    setAnalyticsErrorSink(nullptr);
-    resetServices();
-    settings::reset();
-    resetGlobals();
+    resetAppState();
 }
 
 } // namespace

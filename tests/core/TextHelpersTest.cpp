@@ -1,3 +1,5 @@
+#include "CoreFixture.h"
+
 #include "core/Constants.h"
 #include "core/AppServices.h"
 #include "core/TextHelpers.h"
@@ -9,12 +11,7 @@
 using namespace tavrin;
 
 namespace {
-struct TextHelpers : ::testing::Test {
-    void SetUp() override {
-        resetGlobals();
-        setGlobalConstants();
-    }
-};
+struct TextHelpers : test::CoreFixture {};
 } // namespace
 
 TEST_F(TextHelpers, SplitKeepsEmptyPieces) {
@@ -208,7 +205,7 @@ TEST_F(TextHelpers, RecommendationReasons) {
 }
 
 TEST_F(TextHelpers, CleanStringAndWordCount) {
-    clearRecordedAnalyticsErrors();
+    test::clearRecordedAnalyticsErrors();
     EXPECT_EQ(tavrinutils::cleanString(std::string("Bob's iPhone 6-"), std::string("device-")), "bobsiphone6-");
     EXPECT_EQ(tavrinutils::cleanString(std::string("!!!"), std::string("device-")), "device-");
     EXPECT_EQ(tavrinutils::cleanString(std::string("\xFF\xFE"), std::nullopt), "string");
@@ -217,8 +214,8 @@ TEST_F(TextHelpers, CleanStringAndWordCount) {
     EXPECT_EQ(tavrinutils::cleanString(std::string("!!!"), std::nullopt), "string");
     EXPECT_EQ(stripControlAndExtendedCodes("a\x1f\x7f~ \xC3\xA9"), "a~ ");
     EXPECT_EQ(allowOnlyWhitelistedChars("Ab_9-.z"), "b_9-z");
-    ASSERT_EQ(recordedAnalyticsErrors().size(), 1u);
-    EXPECT_EQ(recordedAnalyticsErrors()[0].first, "invalid string to clean");
+    ASSERT_EQ(test::recordedAnalyticsErrors().size(), 1u);
+    EXPECT_EQ(test::recordedAnalyticsErrors()[0].first, "invalid string to clean");
     EXPECT_EQ(*tavrinutils::wordCount(std::string("  two\twords\n")), 2);
     EXPECT_FALSE(tavrinutils::wordCount(std::nullopt));
     EXPECT_EQ(*tavrinutils::wordCount(std::string("")), 0);

@@ -59,12 +59,10 @@ protected:
         CoreFixture::SetUp();
         for (const char* name : {"scene1", "scene2", "scene9-settings", "scene10-proposed"})
             screens->registerScreen(name, [this] { return std::make_shared<EntryScreen>(&entries, &creates); });
-        homeHooks() = {};
         copyResource("txt/subjects.json");
         copyResource("txt/initial_signup_topics_full.json");
     }
     void TearDown() override {
-        homeHooks() = {};
         closeSQL();
         CoreFixture::TearDown();
     }

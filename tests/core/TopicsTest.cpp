@@ -102,7 +102,7 @@ TEST_F(TopicsTest, EachPostReportsItsOwnFailure) {
                           Case{"delete", "/subjects/delete", "topic delete network error"},
                           Case{"blacklist", "/subjects/blacklist", "topic blacklist network error"}}) {
         SCOPED_TRACE(c.mode);
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         asUser({"Music"});
         topicsMasterController(c.mode, 0, "Music");
         ASSERT_TRUE(failLast(topicPost(c.path)));
@@ -209,7 +209,7 @@ TEST_F(TopicsTest, FollowPrecachesTheTopicFeedUnderItsEncodedName) {
 TEST_F(TopicsTest, PrecacheKeepsTheCachedFeedOnABadReply) {
     writeFile(Dir::Caches, "Golf.json", "[\"old\"]");
     for (int status : {200, 500}) {
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         ASSERT_NE(precacheTopic("Golf"), 0u);
         answer(G.BACKEND_REQUEST_TOPIC, status, R"({"not":"a list"})");
         EXPECT_TRUE(errorSent("topic precache network error"));
@@ -357,7 +357,7 @@ TEST_F(CatalogueTest, DownloadReplacesFileAndCatalogueOnlyWithAGoodList) {
     for (const Bad& b : {Bad{200, R"(["Tiny"])"}, Bad{200, Json({{"x", names(20)}}).dump()},
                          Bad{200, "[\"unterminated" + std::string(200, 'a')}, Bad{503, listText(names(30))}}) {
         SCOPED_TRACE(b.body.substr(0, 30));
-        clearRecordedAnalyticsErrors();
+        test::clearRecordedAnalyticsErrors();
         EXPECT_TRUE(loadAllCustomSubjects("download"));
         ASSERT_TRUE(answer(G.BACKEND_REQUEST_STRING + "/subjects", b.status, b.body));
         EXPECT_EQ(readDoc(kSubjectsFile), before);

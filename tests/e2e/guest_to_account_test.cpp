@@ -4,6 +4,7 @@
 // Everything runs in-process on the wall clock; every wait is bounded.
 #include "E2eSupport.h"
 
+#include "core/AppState.h"
 #include "core/Accounts.h"
 #include "core/Activity.h"
 #include "core/AppServices.h"
@@ -62,8 +63,7 @@ protected:
         o.backend = root;
         runtime = std::make_unique<tav::Runtime>(o);
 
-        resetGlobals();
-        settings::reset();
+        resetAppState();
         settings::setOverride(settings::kBackendRoot, root);
         settings::setOverride(settings::kMailDomain, "devices.example");
         setGlobalConstants();
@@ -71,15 +71,12 @@ protected:
         setDefaultVariablesWhenSwitchingUsers("boot");
         guestLocalStorageMasterController("load");
         ASSERT_TRUE(initializeSQL());
-        homeHooks() = {};
         homeHooks()._redrawRecommendedDecrement = [this](const std::string&, double) { ++countdowns; };
         homeHooks()._redrawRecommendedImplicit = [this](const std::string&, double) { ++implicit; };
     }
     void TearDown() override {
-        homeHooks() = {};
-        closeSQL();
+        resetAppState();  // closes the database, drops the hooks and settings
         runtime.reset();
-        settings::reset();
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");
     }
 

@@ -66,6 +66,8 @@ protected:
         G.TIME_PRINT_MODE_ENABLED = "disabled";
         initializeSQL();
         Scene1::registerWith(*screens);
+        // A screen to cover the home screen with.
+        screens->registerScreen(scenes::kScene9Settings, [] { return std::make_shared<tav::screens::Screen>(); });
     }
     void TearDown() override {
         if (screens->exists(Scene1::kName)) screens->removeScreen(Scene1::kName);
@@ -132,7 +134,7 @@ protected:
     }
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
-        for (auto& e : recordedAnalyticsErrors()) out.push_back(e.first);
+        for (auto& h : analytics.log().calls("error")) out.push_back(h.value("description", ""));
         return out;
     }
 };
