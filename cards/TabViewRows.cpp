@@ -8,6 +8,7 @@
 
 #include "core/AppServices.h"
 #include "core/Device.h"
+#include "core/DeviceFacts.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "widgets/WidgetKit.h"
@@ -79,7 +80,7 @@ std::string encodeImageAddress(const std::string& url) {
 
 std::string changeImageWidthURL(const std::string& url, std::optional<double> width, const std::string&,
                                 bool lowQuality) {
-    const DeviceInfo info = deviceInfo();
+    const DeviceFacts info = deviceFacts();
     double def = 394;
     if (G.DEVICE_IS_TABLET) {
         const double k = std::max(1, newsbox::getDeviceTemplate("card").perLine);
