@@ -551,7 +551,9 @@ TEST_P(LayoutOnDevice, FlattenedHomeLinesUpItsCards) {
         // the next header.
         int line = 0;
         for (char ch : s) {
-            if (ch == 'H') EXPECT_EQ(line % dt.perLine, 0) << layout << " " << s;
+            if (ch == 'H') {
+                EXPECT_EQ(line % dt.perLine, 0) << layout << " " << s;
+            }
             if (ch == 'H' || ch == 'C' || ch == 'B' || ch == 'P') ++line;
         }
         EXPECT_EQ(cardIds(r->templates).size(), 5u) << layout;
