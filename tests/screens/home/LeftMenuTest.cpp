@@ -2,19 +2,29 @@
 // its end, drags and the dimmed screen, row taps with their delays, the long
 // press with its window and alert, Delete after the list changed.
 
-#include "tests/core/CoreFixture.h"
+#include "tests/screens/home/Scene1Fixture.h"
 
 #include "screens/home/LeftMenu.h"
 
 #include "core/DeviceFacts.h"
 #include "core/Globals.h"
 
+#include "core/HomeHooks.h"
+#include "core/SceneNames.h"
+#include "core/Stack.h"
+#include "core/Topics.h"
+#include "widgets/IconModule.h"
+
+#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
+#include "platform/input/Input.h"
 #include "platform/native/Native.h"
 #include "platform/ui/ScrollView.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -353,6 +363,137 @@ TEST_F(LeftMenuTest, BadArgumentsGiveNothing) {
     menu->configure("not a list");
     menu->endTrack(touchAt(10), std::nullopt);
     EXPECT_FALSE(menu->isOpen());
+}
+
+
+// --- the drawer on the home screen ------------------------------------------------------
+
+// A screen that records the go-tos it receives.
+class GotoRecorder : public tav::screens::Screen {
+public:
+    explicit GotoRecorder(std::vector<std::pair<std::string, Json>>* log) : log_(log) {}
+    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), p.data}); }
+
+private:
+    std::vector<std::pair<std::string, Json>>* log_;
+};
+
+class HomeDrawerTest : public Scene1Fixture {
+protected:
+    void SetUp() override {
+        Scene1Fixture::SetUp();
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
+        G.SCREEN_STACK = Stack::Create();
+        G.FACEBOOK_LOGGED_IN = "not logged in";
+        G.FACEBOOK_USER_ID = "none";
+        for (const char* name : {scenes::kScene9Settings, scenes::kScene11UserProfile})
+            screens->registerScreen(name, [this] { return std::make_shared<GotoRecorder>(&gotos); });
+    }
+    leftmenu::LeftMenu* drawer() const { return scene() ? scene()->drawer().get() : nullptr; }
+    void openDrawer() {
+        drawer()->show(1);
+        advance(400);
+    }
+    tav::Point centre(tav::Node* n) const {
+        auto b = n->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+    std::vector<std::pair<std::string, Json>> gotos;
+};
+
+TEST_F(HomeDrawerTest, BuiltTenMillisecondsAfterTheScreenAndAgainAtEachRelayout) {
+    open();
+    advance(9);
+    EXPECT_FALSE(drawer());
+    advance(1);
+    ASSERT_TRUE(drawer());
+    EXPECT_FALSE(drawer()->onscreen());
+    EXPECT_TRUE(drawer()->isOnStage());
+    ASSERT_TRUE(drawer()->row(9));
+    EXPECT_EQ(drawer()->row(9)->action, "science");
+    EXPECT_EQ(drawer()->row(10)->action, "world news");
+    openDrawer();
+    std::weak_ptr<tav::Node> before = scene()->drawer();
+    input.sendResize();
+    ASSERT_TRUE(drawer());
+    EXPECT_NE(static_cast<tav::Node*>(drawer()), before.lock().get());
+    EXPECT_TRUE(before.expired() || !before.lock()->isOnStage());
+    advance(400);
+    EXPECT_FALSE(drawer()->onscreen());
+}
+
+TEST_F(HomeDrawerTest, MenuHookRedrawsTheTopicsAndTheAccountSwitchRemovesTheDrawer) {
+    open();
+    advance(10);
+    G.USER_PROFILE["subjects"] = Json::array({"zoology", "Art"});
+    homeHooks()._redrawMenuCallback("downloadUserJsonProfileListener", 100);
+    advance(99);
+    EXPECT_EQ(drawer()->row(9)->action, "science");
+    advance(1);
+    EXPECT_EQ(drawer()->row(9)->action, "Art");
+    EXPECT_EQ(drawer()->row(10)->action, "zoology");
+    EXPECT_FALSE(topicsMasterController("redraw"));  // told "redraw complete"
+    auto weak = std::weak_ptr<tav::Node>(scene()->drawer());
+    homeHooks()._removeItemsBeforeSceneDeletion();
+    EXPECT_FALSE(drawer());
+    EXPECT_TRUE(weak.expired() || !weak.lock()->isOnStage());
+}
+
+TEST_F(HomeDrawerTest, ActionsReachTheScreensDrawerListener) {
+    open();
+    advance(10);
+    openDrawer();
+    const auto* row = drawer()->row(3);
+    tap(100, G.STATUS_BAR_OFFSET + row->origY + 20);
+    advance(213);
+    std::vector<std::string> got;
+    for (const auto& e : scene()->drawerEvents()) got.push_back(e.action);
+    EXPECT_THAT(got, ::testing::Contains("tap on new tab"));
+    EXPECT_THAT(got, ::testing::Contains("left menu closed"));
+}
+
+TEST_F(HomeDrawerTest, GearOpensSettingsAfterItsBlinkAndIgnoresTapsMeanwhile) {
+    open();
+    advance(10);
+    openDrawer();
+    ASSERT_TRUE(drawer()->gear());
+    const auto p = centre(drawer()->gear());
+    tap(p.x, p.y);
+    advance(100);
+    tap(p.x, p.y);  // busy
+    advance(84);
+    EXPECT_TRUE(gotos.empty());
+    advance(1);
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].first, scenes::kScene9Settings);
+    EXPECT_EQ(G.SCREEN_STACK->list(), std::vector<std::string>{"scene1"});
+    advance(400);
+    EXPECT_EQ(gotos.size(), 1u);
+}
+
+TEST_F(HomeDrawerTest, PhotoOpensTheAccountScreenAndIgnoresTapsMeanwhile) {
+    G.FACEBOOK_LOGGED_IN = "facebook logged in";
+    G.FACEBOOK_USER_ID = "1234567890";
+    std::filesystem::copy_file(tav::testing::repositoryResources() + "/art/icons/target-white.png",
+                               root / "documents" / "1234567890.png");
+    open();
+    advance(10);
+    openDrawer();
+    ASSERT_TRUE(drawer()->photo());
+    const auto p = centre(drawer()->photo());
+    tap(p.x, p.y);
+    advance(150);
+    tap(p.x, p.y);  // ignored: the first tap's action is still to come
+    advance(49);
+    EXPECT_TRUE(gotos.empty());
+    advance(1);
+    ASSERT_EQ(gotos.size(), 1u);
+    EXPECT_EQ(gotos[0].first, scenes::kScene11UserProfile);
+    EXPECT_EQ(gotos[0].second["mode"], "user profile");
+    EXPECT_EQ(G.SCREEN_STACK->list(), std::vector<std::string>{"scene1"});
+    advance(400);
+    EXPECT_EQ(gotos.size(), 1u);
 }
 
 } // namespace
