@@ -9,7 +9,10 @@
 #include "core/DeviceFacts.h"
 #include "core/Globals.h"
 
+#include "cards/NewsBox.h"
+#include "core/Device.h"
 #include "core/HomeHooks.h"
+#include "screens/home/HomeSummary.h"
 #include "core/SceneNames.h"
 #include "core/Stack.h"
 #include "core/Topics.h"
@@ -495,6 +498,121 @@ TEST_F(HomeDrawerTest, PhotoOpensTheAccountScreenAndIgnoresTapsMeanwhile) {
     advance(400);
     EXPECT_EQ(gotos.size(), 1u);
 }
+
+
+// --- pictures of the Home summary and the open drawer -----------------------------------
+
+struct GalleryCase {
+    const char* name;
+    const char* profile;
+};
+
+class HomeGallery : public CoreFixture, public ::testing::WithParamInterface<GalleryCase> {
+protected:
+    HomeGallery() : CoreFixture(GetParam().profile) {}
+    void SetUp() override {
+        CoreFixture::SetUp();
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/txt", root / "res" / "txt", ec);
+        applyDevice("portrait");
+        detectDevice();
+        setDefaultVariablesOnBoot();
+        home::resetHomeSummaryState();
+        G.USER_NAME = "0123456789abcdef0123456789abcdef";
+        G.USER_LOGGED_IN = "user logged in";
+        G.SHOW_SUMMARY_OVERLAY = "enable overlay";
+        G.SUMMARY_MINUTE_PREF = "2";
+        G.HOT_NEWS_ENABLED = "enabled";
+        G.BOOT_COUNTER = "1";
+        for (int t = 1; t <= 5; ++t) G.TAB_DISPLAYED[t] = "displayed";
+        G.FACEBOOK_LOGGED_IN = "not logged in";
+        G.FACEBOOK_USER_ID = "none";
+        G.NEWS_VIEW_SELECTION = "Summary";
+        G.NEWS_VIEW_LAST_TOPIC = "All Topics";
+        G.USER_PROFILE = {{"subjects", Json::array({"science", "world news", "Formula One & Motorsport", "Apple"})}};
+    }
+    void TearDown() override {
+        home::resetHomeSummaryState();
+        CoreFixture::TearDown();
+    }
+    static Json section(const std::string& key, int n, int firstId) {
+        static const char* titles[] = {
+            "Parliament passes the budget after a long night of votes",
+            "Storm brings heavy rain and flooding to the coast",
+            "New telescope sends back its first pictures of a distant galaxy",
+            "Local team wins the cup in a dramatic final",
+            "Markets rise as inflation slows for a third month",
+            "Scientists map the genome of an ancient wheat",
+        };
+        Json out = Json::array();
+        for (int i = 0; i < n; ++i) {
+            const std::string id = std::to_string(firstId + i);
+            const std::string title = titles[(firstId + i) % 6];
+            out.push_back({{"id", id},
+                           {"title", title},
+                           {"site", "The Daily Site"},
+                           {"summary", "A short summary of the story, two sentences long. It says what happened."},
+                           {"createtime", 1700000000 - i * 600},
+                           {"chosen_for_topic", key},
+                           {"subjects", Json::array({key})},
+                           {"nbArticles", 1},
+                           {"articles", Json::array({{{"title", title}, {"site", "The Daily Site"}, {"url", "http://x/" + id}}})}});
+        }
+        return out;
+    }
+};
+
+TEST_P(HomeGallery, SummaryAndOpenDrawer) {
+    // Hot News and a section of more than three stories with "more" arrows;
+    // the second section expanded.
+    Json sections = Json::array({section("TOP_NEWS", 5, 100), section("science", 5, 200), section("world news", 4, 300)});
+    home::expandSection(1, 2);
+    auto cards = home::buildHomeSummary(sections, 1, false, std::nullopt);
+    ASSERT_TRUE(cards);
+    // Each record drawn by the news box renderer, one under the other, with
+    // the drawing fields a list writes into story cards.
+    auto list = tav::Group::create(stage.get());
+    list->setY(G.STATUS_BAR_OFFSET);
+    auto background = tav::Rect::create(list.get(), 0, -G.STATUS_BAR_OFFSET, deviceFacts().contentWidth, 4000);
+    background->setFill(cards->grey, cards->grey, cards->grey);
+    double y = 0;
+    int drawn = 0;
+    for (const auto& t : cards->templates) {
+        if (t->get(bt::class_) == "grid") {
+            t->set(bt::headline, t->get(bt::title).value_or(""));
+            t->set(bt::timestamp, t->get(bt::createtime).value_or(0));
+            t->set(bt::colorString, "0.8,0.8,0.8");
+        }
+        auto row = tav::Group::create(list.get());
+        row->setY(y);
+        if (auto box = newsbox::create(t, [](auto&&...) { return std::optional<bool>(); }, true)) {
+            row->insert(box);
+            ++drawn;
+        }
+        y += t->number(bt::rowHeight, 0);
+    }
+    EXPECT_EQ(drawn, static_cast<int>(cards->templates.size()));
+    advance(2000);
+    EXPECT_FALSE(savePng(std::string("home-summary-") + GetParam().name).empty());
+
+    auto menu = leftmenu::create({{"title", "Tavrin News"}, {"icon1", "settings"}, {"showFab", true},
+                                  {"numActiveMenuItems", 5}, {"enableUserPhoto", true}},
+                                 [](auto&&...) {});
+    stage->insert(menu);
+    menu->configure(Json::array({"Home", "Recommended", "Hot News", "Local News", "Bookmarks", "History"}));
+    menu->redrawAll();
+    menu->renderTopics(G.USER_PROFILE["subjects"], true);
+    menu->show(1);
+    advance(600);
+    EXPECT_TRUE(menu->onscreen());
+    EXPECT_FALSE(savePng(std::string("home-drawer-") + GetParam().name).empty());
+    menu->removeSelf();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HomeGallery,
+                         ::testing::Values(GalleryCase{"phone", "iphone6"}, GalleryCase{"tablet", "ipad-air"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavrin::test
