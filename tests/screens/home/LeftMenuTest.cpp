@@ -36,6 +36,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The repository's resource folders under the test's own resource directory.
+void linkResources(const std::filesystem::path& root, std::initializer_list<const char*> folders = {"art"}) {
+    std::error_code ec;
+    for (const char* f : folders)
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/" + f, root / "res" / f, ec);
+}
+
 struct Sent {
     std::string action;
     Json value, value2;
@@ -46,9 +53,7 @@ class LeftMenuTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        // The drawer's icons from the repository's resources.
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
+        linkResources(root);  // the drawer's icons
         G.USER_PROFILE = {{"subjects", Json::array({"Zebra", "apple", "Mars"})}};
         G.NEWS_VIEW_SELECTION = "Summary";
         G.NEWS_VIEW_LAST_TOPIC = "All Topics";
@@ -73,6 +78,13 @@ protected:
         menu->configure(Json::array({"Home", "Recommended", "Hot News", "Local News", "Bookmarks", "History"}));
         menu->redrawAll();
         menu->renderTopics(G.USER_PROFILE["subjects"], true);
+    }
+    // Taps row `number` of the drawer opened on `tab` and waits for its action.
+    void tapRow(int number, int tab) {
+        open(tab);
+        const auto p = rowPoint(number);
+        tap(p.x, p.y);
+        advance(213);
     }
     // The first action of that name sent since the last clear.
     const Sent* first(const std::string& action) const {
@@ -226,18 +238,12 @@ TEST_F(LeftMenuTest, RowTapsAndTheirDelays) {
     EXPECT_TRUE(first("left menu closed"));
     advance(400);
     // "All Topics" while the Topics tab shows it, then a topic not shown.
-    open(5);
-    auto all = rowPoint(8);
-    tap(all.x, all.y);
-    advance(213);
+    tapRow(8, 5);
     ASSERT_TRUE(first("tap on current tab"));
     EXPECT_EQ(first("tap on current tab")->value, 5);
     EXPECT_FALSE(first("tap on new tab"));
     advance(400);
-    open(5);
-    auto zebra = rowPoint(10);
-    tap(zebra.x, zebra.y);
-    advance(213);
+    tapRow(10, 5);
     ASSERT_TRUE(first("tap on new tab"));
     EXPECT_EQ(first("tap on new tab")->value, 5);
     EXPECT_EQ(first("tap on new tab")->value2, "Zebra");
@@ -385,8 +391,7 @@ class HomeDrawerTest : public Scene1Fixture {
 protected:
     void SetUp() override {
         Scene1Fixture::SetUp();
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
+        linkResources(root);
         G.SCREEN_STACK = Stack::Create();
         G.FACEBOOK_LOGGED_IN = "not logged in";
         G.FACEBOOK_USER_ID = "none";
@@ -512,9 +517,7 @@ protected:
     HomeGallery() : CoreFixture(GetParam().profile) {}
     void SetUp() override {
         CoreFixture::SetUp();
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/art", root / "res" / "art", ec);
-        std::filesystem::create_directory_symlink(tav::testing::repositoryResources() + "/txt", root / "res" / "txt", ec);
+        linkResources(root, {"art", "txt"});
         applyDevice("portrait");
         detectDevice();
         setDefaultVariablesOnBoot();
