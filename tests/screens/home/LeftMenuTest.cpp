@@ -448,6 +448,20 @@ TEST_F(HomeDrawerTest, MenuHookRedrawsTheTopicsAndTheAccountSwitchRemovesTheDraw
     EXPECT_TRUE(weak.expired() || !weak.lock()->isOnStage());
 }
 
+TEST_F(HomeDrawerTest, NewProfileAfterA417RedrawsTheDrawer) {
+    open();
+    advance(10);
+    tav::net::Completion c;
+    c.status = 417;
+    scene()->jsonForcePrependItemsToTab1(c);
+    const auto* before = drawer()->panel();
+    G.USER_PROFILE = {{"subjects", Json::array({"science", "Art"})}};
+    ASSERT_TRUE(native.alerts().answerLabel("Create new profile"));
+    ASSERT_TRUE(drawer());
+    EXPECT_NE(drawer()->panel(), before);
+    EXPECT_EQ(drawer()->row(9)->action, "Art");
+}
+
 TEST_F(HomeDrawerTest, ActionsReachTheScreensDrawerListener) {
     open();
     advance(10);
