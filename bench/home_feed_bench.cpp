@@ -3,8 +3,9 @@
 // records, merges them into the tab, builds a card template per story and
 // draws the tab's rows (the reply handler's whole path, tab shown).
 // BM_DecodeOnly times the decoding of the same text alone, to say where the
-// time goes; BM_BuildAndDraw the merge, templates and rows without the file
-// and the decoding (a "force new" of an already decoded list).
+// time goes; BM_BuildAndDraw the templates and rows without the file and the
+// decoding (a "force new" of an already decoded list). Every iteration
+// starts from a freshly built screen (not timed), as a first load does.
 
 #include "screens/home/Scene1.h"
 
@@ -73,10 +74,16 @@ struct Home {
         G.DEVICE_LOCATION_PERMITTED = "enabled";
         initializeSQL();
         Scene1::registerWith(rt->screens());
+        files::writeAtomic(file.dir, file.name, replyText(100));
+        rebuild();
+    }
+    // A fresh home screen showing Recommended, as on a first load.
+    void rebuild() {
+        if (rt->screens().exists(Scene1::kName)) rt->screens().removeScreen(Scene1::kName);
         rt->screens().gotoScreen(Scene1::kName);
         scene = dynamic_cast<Scene1*>(rt->screens().getScreen(Scene1::kName));
-        scene->tabs()->switchToTab(2);
-        files::writeAtomic(file.dir, file.name, replyText(100));
+        scene->tabs()->switchToTab(2, 0);
+        rt->loop().advance(50);
     }
     ~Home() {
         rt->screens().removeScreen(Scene1::kName);
@@ -90,6 +97,9 @@ struct Home {
 void BM_ReplyFileToDrawnRows(benchmark::State& state) {
     Home h;
     for (auto _ : state) {
+        state.PauseTiming();
+        h.rebuild();
+        state.ResumeTiming();
         h.scene->feedReplyListener(nullptr, "force new", 2, &h.file, false);
         benchmark::DoNotOptimize(h.scene->tabs()->tab(2).rows.size());
     }
@@ -107,6 +117,9 @@ void BM_BuildAndDraw(benchmark::State& state) {
     Home h;
     const Json list = *decodeClusterListText(replyText(100));
     for (auto _ : state) {
+        state.PauseTiming();
+        h.rebuild();
+        state.ResumeTiming();
         h.scene->switchTabController(2, list, "force new", false, "download");
         benchmark::DoNotOptimize(h.scene->tabs()->tab(2).rows.size());
     }

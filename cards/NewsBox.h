@@ -28,8 +28,8 @@
 //  - loadImage(id, mode) shows the cached picture of the story, scaled to
 //    cover its crop window: true when shown; false when no usable file is
 //    there (missing, or undecodable: such a file is deleted so that the
-//    download is queued again) or the box is gone; nothing when the record
-//    takes no picture.
+//    download is queued again) or the box is not on the display (the owner
+//    inserts it first); nothing when the record takes no picture.
 
 #include "cards/BoxEvents.h"
 #include "cards/BoxTemplate.h"

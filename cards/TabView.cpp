@@ -315,10 +315,10 @@ void TabView::endSwitch(int t) {
     report(std::nullopt, "switch tabs", t);
 }
 
-void TabView::selectBarTab(int t, double x, double y, const std::string& mode, std::optional<double> time) {
+void TabView::selectAfterSwipe(int t, int previous, double x, double y, bool atPoint) {
     if (!bar_) return;
-    if (bar_->style() == "extended scrolling") bar_->selectScrollingTab(t, x, y, mode, current_, time);
-    else bar_->selectTab(t, x, y, mode, time);
+    if (bar_->style() == "extended scrolling") bar_->selectScrollingTab(t, x, y, "bar only animate", previous);
+    else bar_->selectTab(t, atPoint ? x : 0, atPoint ? y : 0, "bar animate");
 }
 
 void TabView::switchToTab(std::optional<double> tabNumber, std::optional<double> time,
@@ -463,22 +463,14 @@ void TabView::settlePages(const tav::TouchEvent& t) {
         if (target) {
             const int from = current_;
             if (tabSwitch(target, std::nullopt, false)) {
-                if (bar_) {
-                    if (bar_->style() == "extended scrolling")
-                        bar_->selectScrollingTab(target, t.x, t.y, "bar only animate", from);
-                    else bar_->selectTab(target, t.x, t.y, "bar animate");
-                }
+                selectAfterSwipe(target, from, t.x, t.y, true);
                 report(touchOf(t), target < from ? "log swipe right" : "log swipe left", current_);
                 return;
             }
         }
     }
     kit::to(pages_, {{Prop::X, currentX_}}, kSnapBackTime, 0, Easing::InOutQuad);
-    if (mode == "horizontal" && bar_) {
-        if (bar_->style() == "extended scrolling")
-            bar_->selectScrollingTab(current_, t.x, t.y, "bar only animate", current_);
-        else bar_->selectTab(current_, 0, 0, "bar animate");
-    }
+    if (mode == "horizontal") selectAfterSwipe(current_, current_, t.x, t.y, false);
 }
 
 void TabView::cancelTouch() {
@@ -499,11 +491,7 @@ void TabView::cancelTouch() {
         rightGlow_->reset();
     }
     if (pages_->x() != currentX_) kit::to(pages_, {{Prop::X, currentX_}}, kSnapBackTime, 0, Easing::InOutQuad);
-    if (mode == "horizontal" && bar_) {
-        if (bar_->style() == "extended scrolling")
-            bar_->selectScrollingTab(current_, 0, 0, "bar only animate", current_);
-        else bar_->selectTab(current_, 0, 0, "bar animate");
-    }
+    if (mode == "horizontal") selectAfterSwipe(current_, current_, 0, 0, false);
     if (mode == "left menu") report(std::nullopt, "end animate left menu", current_);
 }
 
@@ -925,7 +913,10 @@ void TabView::haltQueue() {
 }
 
 void TabView::resumeQueue() {
-    if (queue_) queue_->enable();
+    if (!queue_) return;
+    queue_->enable();
+    // What waited while halted goes now, not only at the next insert or end.
+    queue_->pollQueue();
 }
 
 void TabView::setCallbacks(EventCallback callback, DownloadCallback downloadCallback) {

@@ -24,6 +24,13 @@
 //    directory as "<id>-thumbnail.png" (list picture) and "<id>.png" (full
 //    size), only for all-digit ids; a download replaces a file only when
 //    the bytes decode as a picture.
+//  - A tab keeps its own list of the screen's records (the records are
+//    shared, the list is not): emptying or deleting a tab's rows never
+//    changes the screen's list, and deleteRow takes the row's records out
+//    of the tab's list so rows and records stay in step.
+//  - List speeds: friction is the share of speed kept per 1000/60 ms and
+//    the maximum velocity is in points per ms, the engine scroll view's own
+//    units, so the values (0.93 and 5 by default) apply as they are.
 //  - Hidden pages' lists are off screen (TableView::setOffScreen), so only
 //    about one screen of boxes lives per hidden tab.
 //  - Operations with arguments of the wrong kind or a tab out of range do
@@ -298,7 +305,8 @@ private:
     void settlePages(const tav::TouchEvent& e);
     void endTouch(const tav::TouchEvent& e);
     void cancelTouch();
-    void selectBarTab(int t, double x, double y, const std::string& mode, std::optional<double> time = std::nullopt);
+    // The bar follows a swipe that was taken (or the snap back to the current tab).
+    void selectAfterSwipe(int t, int previous, double x, double y, bool atPoint);
     void markOffScreen();
     void report(const std::optional<BoxTouch>& touch, const std::string& name, const Json& value = nullptr,
                 const Json& value2 = nullptr);
@@ -370,7 +378,9 @@ private:
     bool noFade_ = false;
     bool animateRows_ = false;
     std::map<std::string, double> downloadStart_;
-    std::set<std::string> refetched_;  // ids fetched again after an undecodable file
+    std::set<std::string> refetched_;
+    double lastLoadAt_ = -1;  // the frame of the last picture load, and how many it made
+    int loadsThisFrame_ = 0;  // ids fetched again after an undecodable file
     std::shared_ptr<queuecontroller::Queue> queue_;
 };
 

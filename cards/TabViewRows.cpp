@@ -49,6 +49,13 @@ double precachePriority(int i, bool current) {
     return i == 1 ? 101 : i <= 3 ? 105 : i <= 7 ? 110 : 120;
 }
 
+// A picture download replaces its cache file only with bytes that decode.
+bool decodesAsPicture(const std::string& bytes) {
+    return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
+}
+
+constexpr int kLoadsPerFrame = 1;
+
 double nowLoop() { return tav::Loop::current() ? tav::Loop::current()->now() : 0; }
 
 } // namespace
@@ -314,6 +321,15 @@ void TabView::loadPicture(int i, int t, int r, int attempt) {
     const BoxTemplateRef rec = box->record;
     const std::string id = rec->get(bt::id).value_or("");
     if (!allDigits(id)) return;  // no cache file for such an id
+    // Decoding is the dear part of a picture: one per frame keeps a row of
+    // cards (or a whole screen after a jump) from stalling a frame.
+    const double now = nowLoop();
+    if (now == lastLoadAt_ && loadsThisFrame_ >= kLoadsPerFrame) {
+        after(tav::Loop::kFrameMs, [this, i, t, r, attempt] { loadPicture(i, t, r, std::max(attempt, 1)); });
+        return;
+    }
+    if (now != lastLoadAt_) lastLoadAt_ = now, loadsThisFrame_ = 0;
+    ++loadsThisFrame_;
     const std::string status = rec->get(bt::downloadStatus).value_or("");
     std::string mode = "fade";
     if (tb->fadedOnce.count(i) || noFade_ || status == "cached") mode = "no fade";
@@ -453,9 +469,7 @@ std::optional<std::string> TabView::startDownload(const BoxTemplateRef& rec, con
     tav::net::RequestParams params;
     params.timeoutSeconds = G.IMAGE_CDN_REQUEST_TIMEOUT;
     params.responseFile = tav::net::ResponseFile{file, Dir::Caches};
-    params.accept = [](const std::string& bytes) {
-        return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
-    };
+    params.accept = decodesAsPicture;
     params.owner = std::static_pointer_cast<const tav::Bindable>(ptr());
     std::weak_ptr<TabView> weak = std::static_pointer_cast<TabView>(ptr());
     const bool quiet = action == "precache large";
@@ -482,9 +496,7 @@ void TabView::fetchDirect(const BoxTemplateRef& rec, const std::string& direct) 
     tav::net::RequestParams params;
     params.timeoutSeconds = G.IMAGE_CDN_REQUEST_TIMEOUT;
     params.responseFile = tav::net::ResponseFile{fullSizeFile(*id), Dir::Caches};
-    params.accept = [](const std::string& bytes) {
-        return tav::ImageCache::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != nullptr;
-    };
+    params.accept = decodesAsPicture;
     params.owner = std::static_pointer_cast<const tav::Bindable>(ptr());
     std::weak_ptr<TabView> weak = std::static_pointer_cast<TabView>(ptr());
     http->request(direct, "GET", [weak](const tav::net::Completion& c) {

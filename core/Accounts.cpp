@@ -38,10 +38,6 @@ using tav::fs::Dir;
 using tav::text::formatNumber;
 using tav::text::percentEncode;
 
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
-}
-
 
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;

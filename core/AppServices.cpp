@@ -7,6 +7,10 @@
 
 namespace tavrin {
 
+void later(double ms, std::function<void()> fn) {
+    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
+}
+
 double nowSeconds() {
     if (auto* loop = tav::Loop::current()) return loop->wallSeconds();
     using namespace std::chrono;

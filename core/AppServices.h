@@ -15,6 +15,10 @@ double nowSeconds();
 // Milliseconds since launch on the app's clock.
 double nowMs();
 
+// Runs `fn` once, `ms` from now, on the app's loop (an unbound timer);
+// nothing without a loop.
+void later(double ms, std::function<void()> fn);
+
 // The app's analytics hits, through tav::analytics::Analytics::current()
 // (nothing when there is none). No module calls the client directly.
 // A short fixed failure text as an error hit.

@@ -142,6 +142,83 @@ bool isWholeNumber(const std::string& s, double& out) {
     return true;
 }
 
+// A stored word and the member of G it loads into. With a default, an
+// absent preference takes it and stores it; without one (nullptr) an absent
+// preference reads as "" and nothing is written.
+struct StoredWord {
+    const char* key;
+    std::string Globals::*field;
+    const char* fallback;
+};
+
+// Onboarding and the pull-down choices.
+constexpr StoredWord kOnboardingWords[] = {
+    {"embark_scene13_shown", &Globals::EMBARK_SCENE13_SHOWN, "not shown"},
+    {"show_summary_overlay", &Globals::SHOW_SUMMARY_OVERLAY, "enable overlay"},
+    {"pull_down_relevance_pref", &Globals::PULL_DOWN_RELEVANCE_PREF, "Normal Relevance"},
+    {"pull_down_hot_news_pref", &Globals::PULL_DOWN_HOT_NEWS_PREF, "Top + Trending News"},
+};
+// The location request.
+constexpr StoredWord kLocationWords[] = {
+    {"device_location_requested", &Globals::DEVICE_LOCATION_REQUESTED, "not requested"},
+};
+// The news view and caches.
+constexpr StoredWord kViewWords[] = {
+    {"news_view_last_topic", &Globals::NEWS_VIEW_LAST_TOPIC, "All Topics"},
+    {"cache_directory_size", &Globals::CACHE_DIRECTORY_SIZE, "0"},
+    {"user_profile_subject_count", &Globals::USER_PROFILE_SUBJECT_COUNT, "0"},
+    {"use_larger_fonts", &Globals::USE_LARGER_FONTS, "normal"},
+};
+// Settings and the Facebook link.
+constexpr StoredWord kSettingsWords[] = {
+    {"summary_minute_pref", &Globals::SUMMARY_MINUTE_PREF, "1"},
+    {"no_prepend_app_name", &Globals::NO_PREPEND_APP_NAME, "allow prepend"},
+    {"refresh_on_resume", &Globals::REFRESH_ON_RESUME, "refresh"},
+    {"topic_shake_enabled", &Globals::TOPIC_SHAKE_ENABLED, "shake disabled"},
+    {"allow_bookmark_export", &Globals::ALLOW_BOOKMARK_EXPORT, "disable export"},
+    {"glow_effect_enabled", &Globals::GLOW_EFFECT_ENABLED, "enabled"},
+    {"sound_effects_enabled", &Globals::SOUND_EFFECTS_ENABLED, "enabled"},
+    {"facebook_logged_in", &Globals::FACEBOOK_LOGGED_IN, "not logged in"},
+    {"facebook_logged_in_origin", &Globals::FACEBOOK_LOGGED_IN_ORIGIN, "not logged in"},
+    {"facebook_user_id", &Globals::FACEBOOK_USER_ID, "none"},
+    {"fb_full_name", &Globals::FB_FULL_NAME, "none"},
+    {"fb_first_name", &Globals::FB_FIRST_NAME, nullptr},
+    {"fb_last_name", &Globals::FB_LAST_NAME, nullptr},
+    {"fb_email", &Globals::FB_EMAIL, "none"},
+    {"fb_sync_time", &Globals::FB_SYNC_TIME, "none"},
+    {"hot_news_enabled", &Globals::HOT_NEWS_ENABLED, "enabled"},
+};
+// What the user has already seen or done.
+constexpr StoredWord kSeenWords[] = {
+    {"dislike_action_happened", &Globals::DISLIKE_ACTION_HAPPENED, "no"},
+    {"recommended_menu_action_happened", &Globals::RECOMMENDED_MENU_ACTION_HAPPENED, "no"},
+    {"topic_filter_action_happened", &Globals::TOPIC_FILTER_ACTION_HAPPENED, "no"},
+    {"time_print_mode_enabled", &Globals::TIME_PRINT_MODE_ENABLED, "disabled"},
+    {"journo_mode", &Globals::JOURNO_MODE, "inactive"},
+    {"scene1_left_right_swiped", &Globals::SCENE1_LEFT_RIGHT_SWIPED, "no"},
+    {"scene1_layout_mode_changed", &Globals::SCENE1_LAYOUT_MODE_CHANGED, "no"},
+    {"scene1_search_icon_tapped", &Globals::SCENE1_SEARCH_ICON_TAPPED, "no"},
+    {"scene1_left_menu_shown", &Globals::SCENE1_LEFT_MENU_SHOWN, "no"},
+    {"ask_to_rate_on_boot", &Globals::ASK_TO_RATE_ON_BOOT, "no"},
+    {"ask_to_rate_url", &Globals::ASK_TO_RATE_URL, "none"},
+    {"ask_to_rate_already", &Globals::ASK_TO_RATE_ALREADY, "no"},
+    {"early_release_candidate", &Globals::EARLY_RELEASE_CANDIDATE, "no"},
+    {"battery_saver_enabled", &Globals::BATTERY_SAVER_ENABLED, "disabled"},
+};
+// Reading and theme.
+constexpr StoredWord kThemeWords[] = {
+    {"readability_enabled", &Globals::READABILITY_ENABLED, "disabled"},
+    {"dark_theme_enabled", &Globals::DARK_THEME_ENABLED, "disabled"},
+};
+
+template <std::size_t N>
+void loadAll(const StoredWord (&table)[N]) {
+    for (const auto& w : table) {
+        if (w.fallback) loadWithDefault(w.key, G.*w.field, w.fallback);
+        else loadNoDefault(w.key, G.*w.field);
+    }
+}
+
 } // namespace
 
 void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
@@ -172,10 +249,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         }
     }
     // 3.
-    loadWithDefault("embark_scene13_shown", G.EMBARK_SCENE13_SHOWN, "not shown");
-    loadWithDefault("show_summary_overlay", G.SHOW_SUMMARY_OVERLAY, "enable overlay");
-    loadWithDefault("pull_down_relevance_pref", G.PULL_DOWN_RELEVANCE_PREF, "Normal Relevance");
-    loadWithDefault("pull_down_hot_news_pref", G.PULL_DOWN_HOT_NEWS_PREF, "Top + Trending News");
+    loadAll(kOnboardingWords);
     {
         auto v = getPreference("num_articles_read");
         auto n = v ? tav::text::parseNumber(*v) : std::nullopt;
@@ -186,7 +260,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
             savePreference("num_articles_read", 0.0);
         }
     }
-    loadWithDefault("device_location_requested", G.DEVICE_LOCATION_REQUESTED, "not requested");
+    loadAll(kLocationWords);
     // 4.
     if (G.USER_LOGGED_IN.empty()) {
         auto v = getPreference("user_logged_in");
@@ -210,10 +284,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         }
     }
     // 6.
-    loadWithDefault("news_view_last_topic", G.NEWS_VIEW_LAST_TOPIC, "All Topics");
-    loadWithDefault("cache_directory_size", G.CACHE_DIRECTORY_SIZE, "0");
-    loadWithDefault("user_profile_subject_count", G.USER_PROFILE_SUBJECT_COUNT, "0");
-    loadWithDefault("use_larger_fonts", G.USE_LARGER_FONTS, "normal");
+    loadAll(kViewWords);
     // 7.
     {
         auto v = getPreference("magic_slider_setting");
@@ -230,22 +301,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         loadWithDefault("news_view_template_" + std::to_string(i), G.NEWS_VIEW_TEMPLATE[i], G.NEWS_VIEW_DEFAULT);
     for (int i = 1; i <= 5; ++i)
         loadWithDefault("tab" + std::to_string(i) + "_displayed", G.TAB_DISPLAYED[i], "not displayed");
-    loadWithDefault("summary_minute_pref", G.SUMMARY_MINUTE_PREF, "1");
-    loadWithDefault("no_prepend_app_name", G.NO_PREPEND_APP_NAME, "allow prepend");
-    loadWithDefault("refresh_on_resume", G.REFRESH_ON_RESUME, "refresh");
-    loadWithDefault("topic_shake_enabled", G.TOPIC_SHAKE_ENABLED, "shake disabled");
-    loadWithDefault("allow_bookmark_export", G.ALLOW_BOOKMARK_EXPORT, "disable export");
-    loadWithDefault("glow_effect_enabled", G.GLOW_EFFECT_ENABLED, "enabled");
-    loadWithDefault("sound_effects_enabled", G.SOUND_EFFECTS_ENABLED, "enabled");
-    loadWithDefault("facebook_logged_in", G.FACEBOOK_LOGGED_IN, "not logged in");
-    loadWithDefault("facebook_logged_in_origin", G.FACEBOOK_LOGGED_IN_ORIGIN, "not logged in");
-    loadWithDefault("facebook_user_id", G.FACEBOOK_USER_ID, "none");
-    loadWithDefault("fb_full_name", G.FB_FULL_NAME, "none");
-    loadNoDefault("fb_first_name", G.FB_FIRST_NAME);
-    loadNoDefault("fb_last_name", G.FB_LAST_NAME);
-    loadWithDefault("fb_email", G.FB_EMAIL, "none");
-    loadWithDefault("fb_sync_time", G.FB_SYNC_TIME, "none");
-    loadWithDefault("hot_news_enabled", G.HOT_NEWS_ENABLED, "enabled");
+    loadAll(kSettingsWords);
     // 9.
     {
         auto v = getPreference("boot_counter");
@@ -266,20 +322,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         }
     }
     // 11.
-    loadWithDefault("dislike_action_happened", G.DISLIKE_ACTION_HAPPENED, "no");
-    loadWithDefault("recommended_menu_action_happened", G.RECOMMENDED_MENU_ACTION_HAPPENED, "no");
-    loadWithDefault("topic_filter_action_happened", G.TOPIC_FILTER_ACTION_HAPPENED, "no");
-    loadWithDefault("time_print_mode_enabled", G.TIME_PRINT_MODE_ENABLED, "disabled");
-    loadWithDefault("journo_mode", G.JOURNO_MODE, "inactive");
-    loadWithDefault("scene1_left_right_swiped", G.SCENE1_LEFT_RIGHT_SWIPED, "no");
-    loadWithDefault("scene1_layout_mode_changed", G.SCENE1_LAYOUT_MODE_CHANGED, "no");
-    loadWithDefault("scene1_search_icon_tapped", G.SCENE1_SEARCH_ICON_TAPPED, "no");
-    loadWithDefault("scene1_left_menu_shown", G.SCENE1_LEFT_MENU_SHOWN, "no");
-    loadWithDefault("ask_to_rate_on_boot", G.ASK_TO_RATE_ON_BOOT, "no");
-    loadWithDefault("ask_to_rate_url", G.ASK_TO_RATE_URL, "none");
-    loadWithDefault("ask_to_rate_already", G.ASK_TO_RATE_ALREADY, "no");
-    loadWithDefault("early_release_candidate", G.EARLY_RELEASE_CANDIDATE, "no");
-    loadWithDefault("battery_saver_enabled", G.BATTERY_SAVER_ENABLED, "disabled");
+    loadAll(kSeenWords);
     // 12.
     {
         auto v = getPreference("safari_view_ios");
@@ -291,8 +334,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         }
     }
     // 13.
-    loadWithDefault("readability_enabled", G.READABILITY_ENABLED, "disabled");
-    loadWithDefault("dark_theme_enabled", G.DARK_THEME_ENABLED, "disabled");
+    loadAll(kThemeWords);
     // 14.
     if (G.DARK_THEME_ENABLED == "enabled") tavrinutils::setDefaultColors();
 }

@@ -51,10 +51,6 @@ namespace tavrin::main {
 
 namespace {
 
-void arm(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
-}
-
 void showSplash() {
     if (G.loadScreenAnimation) G.loadScreenAnimation->remove();
     G.loadScreenAnimation = BootAnimation::create();
@@ -155,11 +151,11 @@ void startAnalytics() {
         a->init(c);
     }
     if (G.APP_IS_BOOTING)
-        arm(10, [] { analyticsTiming(nowMs(), "Startup", "Startup summary requested", 1); });
+        later(10, [] { analyticsTiming(nowMs(), "Startup", "Startup summary requested", 1); });
 }
 
 void endBootAnimation() {
-    arm(kSplashEndDelayMs, [] {
+    later(kSplashEndDelayMs, [] {
         if (G.loadScreenAnimation) {
             G.loadScreenAnimation->remove();
             G.loadScreenAnimation.reset();
@@ -180,11 +176,11 @@ void run() {
     // request of this run starts).
     if (auto* files = tav::fs::FileSystem::current()) files->removeLeftovers();
     registerPlatformListeners();                         // 1
-    arm(kWatchdogMs, [] { endBootAnimation(); });        // 2
+    later(kWatchdogMs, [] { endBootAnimation(); });        // 2
     setGlobalConstants();                                // 3
     G.bootStage = "constants set";
     G.USER_NAME = getPreference("user_name").value_or("");  // 4
-    arm(1, [] { requestLaunchSummary(); });              // 5
+    later(1, [] { requestLaunchSummary(); });              // 5
     startupState().launchSummaryTime = nowMs();                       // 6
     G.bootStage = "summary requested";
     setDefaultVariablesWhenSwitchingUsers("boot");       // 7
@@ -193,10 +189,10 @@ void run() {
     setDefaultVariablesOnBoot();                         // 10
     loadThemeColors();                                   // 11
     G.bootStage = "defaults set";
-    arm(1, [] { showSplash(); });                        // 12
+    later(1, [] { showSplash(); });                        // 12
     if (s.initializeSQL) s.initializeSQL();              // 13
     G.bootStage = "sql initialized";
-    arm(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
+    later(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
     if (s.armPeriodicProfileRefresh) s.armPeriodicProfileRefresh();  // 15
     if (!isGuest() && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
         s.loadStoredUserProfile();
@@ -207,7 +203,7 @@ void run() {
     tavrinutils::setStatusBarColor("boot");              // 19
     tavrinutils::updateOrientationTime();
     if (G.JOURNO_MODE == "active")                       // 20
-        arm(1500, [] { displaySnackboxAlert("Temporary popup template", nullptr, "Journalist mode active", 1); });
+        later(1500, [] { displaySnackboxAlert("Temporary popup template", nullptr, "Journalist mode active", 1); });
     G.bootStage = "main end";                            // 21
     chooseFirstScreen();                                 // 22
 }

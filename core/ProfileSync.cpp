@@ -40,10 +40,6 @@ std::function<bool()> forUser(const std::string& userId) {
     return [userId] { return G.USER_NAME == userId; };
 }
 
-void later(double ms, std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(ms, std::move(fn));
-}
-
 // The followed topics of a profile, or nothing when it has no list.
 std::optional<std::vector<std::string>> subjectsOf(const Json& profile) {
     if (!profile.is_object()) return std::nullopt;

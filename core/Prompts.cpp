@@ -39,9 +39,7 @@ void showAlert(const std::string& title, const std::string& message, const std::
 
 bool clicked(const tav::native::AlertEvent& e, int index) { return e.action == "clicked" && e.index == index; }
 
-void later(std::function<void()> fn) {
-    if (auto* loop = tav::Loop::current()) loop->setTimer(kFollowUpDelayMs, std::move(fn));
-}
+void followUp(std::function<void()> fn) { later(kFollowUpDelayMs, std::move(fn)); }
 
 bool ratingApplies(double n) {
     if (n < 5 || G.ASK_TO_RATE_ALREADY != "no" || G.ASK_TO_RATE_ON_BOOT != "ask to rate") return false;
@@ -62,7 +60,7 @@ void askToRate() {
                   G.ASK_TO_RATE_ALREADY = "yes";
                   savePreference("ask_to_rate_already", "yes");
                   if (e.index == 2) {
-                      later([] {
+                      followUp([] {
                           std::string store = isAndroid() ? "Play Store" : "App Store";
                           showAlert("That's great!", "Would you mind rating Tavrin News on the " + store + "?",
                                     {"Sure!", "No thanks..."}, [](const tav::native::AlertEvent& e2) {
@@ -72,7 +70,7 @@ void askToRate() {
                                     });
                       });
                   } else if (e.index == 1) {
-                      later([] {
+                      followUp([] {
                           showAlert("Sorry to hear that!",
                                     "Would you like to send us feedback about how we can improve Tavrin News?",
                                     {"Sure!", "No thanks..."}, [](const tav::native::AlertEvent& e2) {

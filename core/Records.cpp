@@ -114,29 +114,6 @@ void applyRules(Json& record, const FieldRule (&rules)[N]) {
     for (auto& r : rules) applyRule(record, r);
 }
 
-// Nesting depth of a JSON text, brackets inside strings not counted. Stops
-// counting once past `limit`.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            if (depth > 0) --depth;
-        }
-    }
-    return deepest;
-}
-
 } // namespace
 
 bool isValidStoryId(std::string_view id) {
@@ -145,8 +122,7 @@ bool isValidStoryId(std::string_view id) {
 }
 
 std::optional<Json> parseReplyText(std::string_view text) {
-    if (nestingDepth(text, kMaxReplyDepth) > kMaxReplyDepth) return std::nullopt;
-    return tav::text::parseJson(text);
+    return tav::text::parseJson(text, kMaxReplyDepth);
 }
 
 std::optional<Json> decodeArticle(const Json& value) {

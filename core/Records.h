@@ -32,8 +32,10 @@ namespace tavrin {
 using Json = nlohmann::json;
 using RecordRef = std::shared_ptr<Json>;
 
-// Deepest nesting accepted in a reply text; deeper texts are refused so no
-// reader recurses without bound.
+// Deepest nesting accepted in a reply text, below the general JSON limit
+// (tav::text::kMaxJsonDepth, 256, which only keeps the JSON library's own
+// recursion off the end of the stack): backend replies are a few levels
+// deep, and the app's readers recurse through them.
 inline constexpr int kMaxReplyDepth = 64;
 
 // True for 1 to 20 ASCII decimal digits.

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "platform/text/Ascii.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -42,12 +44,6 @@ std::string envName(const std::string& key) {
     return n;
 }
 
-std::string trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return "";
-    std::size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 } // namespace
 
 std::optional<std::string> find(const std::string& key) {
@@ -67,11 +63,11 @@ bool loadFile(const std::string& path) {
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = tav::text::trimAscii(line);
         if (line.empty() || line[0] == '#') continue;
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        fileValues()[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+        fileValues()[tav::text::trimAscii(line.substr(0, eq))] = tav::text::trimAscii(line.substr(eq + 1));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/AppServices.h"
 #include "core/Globals.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
@@ -20,11 +21,7 @@ bool isAsciiAlnum(unsigned char c) {
 }
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::string lowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using tav::text::lowerAscii;
 
 bool iequals(const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); }
 

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/JsonDownload.h"
 
+#include "platform/text/Ascii.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/screens/ScreenManager.h"
 #include "platform/text/Encoding.h"
@@ -37,11 +38,7 @@ void resetTopicsState() { topicsState() = TopicsState{}; }
 
 namespace {
 
-std::string lowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using tav::text::lowerAscii;
 
 // The profile's `subjects` list when there is one to change.
 Json* subjectsList() {

@@ -1,18 +1,15 @@
 #include "platform/native/TextField.h"
 
 #include "platform/loop/Loop.h"
+#include "platform/text/Utf8.h"
 
 namespace tav::native {
 
 namespace {
 std::weak_ptr<TextField> g_focus;
 
-int utf8Length(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
+// Characters as the text helpers count them: an ill-formed byte is one.
+int utf8Length(const std::string& s) { return static_cast<int>(text::utf8Length(s)); }
 
 // Byte length of the last whole character (1 for stray bytes).
 std::size_t lastCharBytes(const std::string& s) {

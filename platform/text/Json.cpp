@@ -3,12 +3,14 @@
 #include "platform/text/Number.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
+
 namespace tav::text {
 
 namespace {
-// Deepest array/object nesting of a text, counting brackets outside strings
-// only; stops counting once past kMaxJsonDepth.
-bool withinDepth(std::string_view text) {
+// Whether the array/object nesting of a text, counting brackets outside
+// strings only, stays within `limit`; stops at the first bracket past it.
+bool withinDepth(std::string_view text, int limit) {
     int depth = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
@@ -19,7 +21,7 @@ bool withinDepth(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return false;
+            if (++depth > limit) return false;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -28,8 +30,8 @@ bool withinDepth(std::string_view text) {
 }
 } // namespace
 
-std::optional<Json> parseJson(std::string_view text) {
-    if (!withinDepth(text)) return std::nullopt;
+std::optional<Json> parseJson(std::string_view text, int maxDepth) {
+    if (!withinDepth(text, std::min(maxDepth, kMaxJsonDepth))) return std::nullopt;
     try {
         std::string clean = isValidUtf8(text) ? std::string(text) : replaceInvalidUtf8(text);
         Json j = Json::parse(clean, nullptr, /*allow_exceptions=*/false);

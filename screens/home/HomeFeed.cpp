@@ -176,11 +176,11 @@ std::string idOf(const Json& cluster) {
 }
 
 // Keeps the first cluster of each id.
-Json removeDuplicateClusters(const Json& list) {
+Json removeDuplicateClusters(Json list) {
     Json out = Json::array();
     std::set<std::string> seen;
-    for (const auto& c : list)
-        if (seen.insert(idOf(c)).second) out.push_back(c);
+    for (auto& c : list)
+        if (seen.insert(idOf(c)).second) out.push_back(std::move(c));
     return out;
 }
 
@@ -394,13 +394,14 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
         return;
     }
     // 9. merge
-    Json drawn;
+    Json added;             // "append": the page's new stories
+    const Json* drawn = &added;
     if (mode == "append") {
         if (*tab == 1) return;
         std::set<std::string> held;
         for (const auto& c : st->list) held.insert(idOf(c));
-        Json added = Json::array();
-        for (const auto& c : removeDuplicateClusters(*reply))
+        added = Json::array();
+        for (const auto& c : removeDuplicateClusters(std::move(*reply)))
             if (!held.count(idOf(c))) added.push_back(c);
         if (added.empty()) {
             if (isActive(tab)) {
@@ -410,7 +411,6 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
             return;
         }
         for (const auto& c : added) st->list.push_back(c);
-        drawn = std::move(added);
     } else {
         if (mode == "new" && !st->list.empty()) {
             bool isNew = tabs_ && tabs_->getItemsInTab(*tab) < 2;
@@ -444,14 +444,14 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
                 return;
             }
         }
-        st->list = *tab == 1 ? applyStoredMarks(*reply) : removeDuplicateClusters(*reply);
+        st->list = *tab == 1 ? applyStoredMarks(*reply) : removeDuplicateClusters(std::move(*reply));
         if (mode == "force new" && *tab == 4 && tabs_)
             tabs_->setLabel(4, home::tabLabelForPlace(G.LAST_RECORDED_FORMATTED_LOCATION), isActive(4), false, false);
-        drawn = st->list;
+        drawn = &st->list;
     }
     // 10. marks and drawing
-    loadTappedMarks(drawn, *tab);
-    switchTabController(*tab, drawn, mode, fromStoredFile, "download");
+    loadTappedMarks(*drawn, *tab);
+    switchTabController(*tab, *drawn, mode, fromStoredFile, "download");
 
     // 11. start-up timing
     if (firstSummary) {

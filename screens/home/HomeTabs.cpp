@@ -2,11 +2,6 @@
 
 #include "core/Globals.h"
 
-#include "platform/display/Shapes.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Text.h"
-#include "platform/loop/Loop.h"
-
 #include <algorithm>
 
 namespace tavrin::home {
@@ -15,16 +10,64 @@ namespace {
 
 bool validTab(int tab) { return tab >= 1 && tab <= kNumTabs; }
 
+// The home screen's tab view: extended bar with icons, five tabs.
+tabview::TabViewOptions homeOptions() {
+    tabview::TabViewOptions o;
+    const bool dark = G.DARK_THEME_ENABLED == "enabled";
+    o.appBarTheme = "extended icon";
+    o.appBarLeftIcon = "menu";
+    o.appBarTitle = "";
+    o.appBarDownArrow = "enable downarrow";
+    o.landscapeOnlyIcon1 = false;
+    o.landscapeOnlyIcon2 = false;
+    o.landscapeOnlyIcon3 = true;
+    o.appBarIcon1 = "searchlight";
+    o.appBarIcon2 = "apps-white";
+    o.appBarIcon3 = "addtopic";
+    o.numItems = kNumTabs;
+    o.newsBoxBackgroundColor = dark ? 0 : 1;
+    o.backgroundRectFillColor = dark ? 0 : 1;
+    o.tableRowFillColor = dark ? 0.198 : 0.898;
+    o.staticTitle = false;
+    o.useTabs = true;
+    o.sceneName = "scene1";
+    o.queueSleep = 511;
+    o.initialShowDownArrow = true;
+    o.showScrollBar = true;
+    o.enableLeftMenu = true;
+    return o;
+}
+
 } // namespace
 
 std::shared_ptr<HomeTabs> HomeTabs::create(const tav::GroupPtr& parent, Listener listener) {
     if (!parent) return nullptr;
-    return std::make_shared<HomeTabs>(parent, std::move(listener));
+    auto tabs = std::make_shared<HomeTabs>();
+    tabs->listener_ = std::move(listener);
+    tabs->view_ = tabview::create(homeOptions(), tabs->callback(), tabs->downloads());
+    if (!tabs->view_) return nullptr;
+    parent->insert(tabs->view_);
+    return tabs;
 }
 
-HomeTabs::HomeTabs(const tav::GroupPtr& parent, Listener listener)
-    : group_(tav::Group::create(parent.get())), listener_(std::move(listener)) {
-    draw();
+// The tab view's events, by word; the answer goes back to the box.
+tabview::EventCallback HomeTabs::callback() {
+    std::weak_ptr<HomeTabs> self = weak_from_this();
+    return [self](const std::optional<BoxTouch>&, const std::string& name, const Json& value,
+                  const Json&) -> std::optional<bool> {
+        auto tabs = self.lock();
+        if (tabs && tabs->listener_) tabs->listener_(name, value);
+        return std::nullopt;
+    };
+}
+
+// The download pass-through: the view's own queue hands each picture back.
+tabview::DownloadCallback HomeTabs::downloads() {
+    std::weak_ptr<HomeTabs> self = weak_from_this();
+    return [self](const std::string& action, const std::string& id) {
+        auto tabs = self.lock();
+        if (tabs && tabs->view_ && !action.empty() && !id.empty()) tabs->view_->passDownloadCallback(action, id);
+    };
 }
 
 HomeTabs::Tab* HomeTabs::at(int tab) { return validTab(tab) ? &tabs_[tab - 1] : nullptr; }
@@ -34,17 +77,16 @@ const HomeTabs::Tab& HomeTabs::tab(int n) const {
     return validTab(n) ? tabs_[n - 1] : none;
 }
 
-void HomeTabs::switchToTab(int tab, double) {
-    if (!validTab(tab)) return;
-    active_ = tab;
-    draw();
-    if (listener_) listener_("switch tabs", tab);
+int HomeTabs::getActiveTab() const { return view_ ? view_->getActiveTab() : 1; }
+
+void HomeTabs::switchToTab(int tab, double slideMs) {
+    if (validTab(tab) && view_) view_->switchToTab(tab, slideMs);
 }
 
 void HomeTabs::setPlaceholders() {
     for (auto& t : tabs_)
         if (t.rows.empty() && !t.page) t.placeholder = true;
-    draw();
+    if (view_) view_->setPlaceholders();
 }
 
 void HomeTabs::resetAll() {
@@ -55,34 +97,50 @@ void HomeTabs::resetAll() {
         t.errorMetadata.reset();
         t.pageIsError = false;
     }
-    draw();
+    if (view_) view_->resetAll();
 }
 
 void HomeTabs::reloadTab(int tab) {
-    if (auto* t = at(tab)) ++t->redraws;
-    if (tab == active_) draw();
+    auto* t = at(tab);
+    if (!t) return;
+    ++t->redraws;
+    if (view_) view_->reloadTab(tab);
 }
 
 void HomeTabs::configure(int tab, bool pullToRefresh, bool bottomOverscroll) {
-    if (auto* t = at(tab)) t->pullToRefresh = pullToRefresh, t->bottomOverscroll = bottomOverscroll;
+    auto* t = at(tab);
+    if (!t) return;
+    t->pullToRefresh = pullToRefresh, t->bottomOverscroll = bottomOverscroll;
+    if (view_) view_->configure(tab, pullToRefresh, bottomOverscroll);
 }
 
 void HomeTabs::configureExtraOverscroll(int tab, double trigger, double multiplier, const std::string& cls,
                                         const std::string& subclass) {
-    if (auto* t = at(tab)) {
-        t->extraOverscrollTrigger = trigger;
-        t->extraOverscrollMultiplier = multiplier;
-        t->extraOverscrollTemplate = cls + "/" + subclass;
-    }
+    auto* t = at(tab);
+    if (!t) return;
+    t->extraOverscrollTrigger = trigger;
+    t->extraOverscrollMultiplier = multiplier;
+    t->extraOverscrollTemplate = cls + "/" + subclass;
+    if (view_) view_->configureExtraOverscroll(tab, trigger, multiplier, cls, subclass);
 }
 
 void HomeTabs::enableExtraOverscroll(int tab) {
-    if (auto* t = at(tab)) t->extraOverscroll = true;
+    auto* t = at(tab);
+    if (!t) return;
+    t->extraOverscroll = true;
+    if (view_) view_->enableExtraOverscroll(tab);
 }
+
 void HomeTabs::disableExtraOverscroll(int tab) {
-    if (auto* t = at(tab)) t->extraOverscroll = false;
+    auto* t = at(tab);
+    if (!t) return;
+    t->extraOverscroll = false;
+    if (view_) view_->disableExtraOverscroll(tab);
 }
-void HomeTabs::resetBottomOverscroll(int) {}
+
+void HomeTabs::resetBottomOverscroll(int tab) {
+    if (validTab(tab) && view_) view_->resetBottomOverscroll(tab);
+}
 
 void HomeTabs::setLabel(int tab, const std::string& text, bool showNow, bool downArrow, bool markAsRead) {
     auto* t = at(tab);
@@ -90,10 +148,20 @@ void HomeTabs::setLabel(int tab, const std::string& text, bool showNow, bool dow
     t->label = text;
     t->downArrow = downArrow;
     t->markAsRead = markAsRead;
-    if (showNow) draw();
+    if (view_) view_->setLabel(tab, text, showNow, downArrow, markAsRead);
 }
 
-void HomeTabs::setError(int tab, const std::string& text, bool) {
+void HomeTabs::startAnimate() {
+    animating_ = true;
+    if (view_) view_->startAnimate();
+}
+
+void HomeTabs::stopAnimate() {
+    animating_ = false;
+    if (view_) view_->stopAnimate();
+}
+
+void HomeTabs::setError(int tab, const std::string& text, bool errorIcon) {
     auto* t = at(tab);
     if (!t) return;
     t->rows.clear();
@@ -101,7 +169,7 @@ void HomeTabs::setError(int tab, const std::string& text, bool) {
     t->page = text;
     t->pageIsError = true;
     t->placeholder = false;
-    if (tab == active_) draw();
+    if (view_) view_->setError(tab, text, errorIcon, true);
 }
 
 void HomeTabs::setAlert(int tab, const BoxTemplateList& alert) {
@@ -114,20 +182,36 @@ void HomeTabs::setAlert(int tab, const BoxTemplateList& alert) {
     t->page = name;
     t->pageIsError = false;
     t->placeholder = false;
-    if (tab == active_) draw();
+    if (view_) view_->setAlert(tab, alert, false);
 }
 
 void HomeTabs::storeErrorMetadata(int tab, Json description) {
-    if (auto* t = at(tab)) t->errorMetadata = std::move(description);
+    auto* t = at(tab);
+    if (!t) return;
+    if (view_) {
+        tabview::ErrorMetadata meta;
+        meta.templ = description.value("template", "special");
+        meta.message = description.value("message", "");
+        if (auto l = description.value("textLine1", ""); !l.empty()) meta.textLine1 = l;
+        if (auto l = description.value("textLine2", ""); !l.empty()) meta.textLine2 = l;
+        meta.useErrorIcon = description.value("useErrorIcon", false);
+        meta.usePlaceholder = description.value("usePlaceholder", false);
+        view_->storeErrorMetadata(tab, meta);
+    }
+    t->errorMetadata = std::move(description);
 }
 
 bool HomeTabs::errorMetadataExists(int tab) const { return validTab(tab) && tabs_[tab - 1].errorMetadata.has_value(); }
 
 void HomeTabs::populateData(int tab, const BoxTemplateList& templates, int perLine) {
-    if (auto* t = at(tab)) t->data = templates, t->perLine = std::max(1, perLine);
+    auto* t = at(tab);
+    if (!t) return;
+    t->data = templates, t->perLine = std::max(1, perLine);
+    if (view_) view_->populateData(tab, templates, false, false, t->perLine);
 }
 
-void HomeTabs::insertRows(int tab, const BoxTemplateList& templates, bool clearFirst, int perLine) {
+void HomeTabs::insertRows(int tab, const BoxTemplateList& templates, bool clearFirst, bool photosNow, double grey,
+                          int perLine) {
     auto* t = at(tab);
     if (!t) return;
     if (clearFirst) {
@@ -140,82 +224,81 @@ void HomeTabs::insertRows(int tab, const BoxTemplateList& templates, bool clearF
     t->perLine = std::max(1, perLine);
     t->placeholder = false;
     ++t->redraws;
-    if (tab == active_) draw();
+    if (view_) view_->insertRows(tab, templates, clearFirst, photosNow, grey, false, t->perLine);
 }
 
 std::size_t HomeTabs::getItemsInTab(int tab) const { return validTab(tab) ? tabs_[tab - 1].data.size() : 0; }
 
 void HomeTabs::setPlaceholderColor(int tab, double grey) {
-    if (auto* t = at(tab)) t->placeholderGrey = grey;
+    auto* t = at(tab);
+    if (!t) return;
+    t->placeholderGrey = grey;
+    if (view_) view_->setPlaceholderColor(tab, grey);
 }
 
 void HomeTabs::scrollToTop(int tab) {
-    if (auto* t = at(tab)) t->scrollY = 0;
+    auto* t = at(tab);
+    if (!t) return;
+    t->scrollY = 0;
+    if (view_) view_->scrollToTop(tab);
+}
+
+void HomeTabs::scrollUnrenderedToTop(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->scrollY = 0;
+    if (view_) view_->scrollUnrenderedToTop(tab);
 }
 
 void HomeTabs::fullTabFadeIn(int tab) {
-    if (auto* t = at(tab)) ++t->fadeIns;
+    auto* t = at(tab);
+    if (!t) return;
+    ++t->fadeIns;
+    if (view_) view_->fullTabFadeIn(tab);
 }
 
-double HomeTabs::getTablePosition() const { return tabs_[active_ - 1].scrollY; }
-void HomeTabs::setTablePosition(double y) { tabs_[active_ - 1].scrollY = y; }
+double HomeTabs::getTablePosition() const {
+    if (view_) return view_->getTablePosition().value_or(0);
+    return tabs_[getActiveTab() - 1].scrollY;
+}
 
-void HomeTabs::handleOrientationChange() { draw(); }
+void HomeTabs::setTablePosition(double y, double timeMs) {
+    tabs_[getActiveTab() - 1].scrollY = y;
+    if (view_) view_->setTablePosition(y, timeMs);
+}
 
-// A plain drawing until the paged tab view takes over: an app bar with the
-// five labels (the active one underlined) and the active tab's rows.
-void HomeTabs::draw() {
-    if (!group_) return;
-    group_->removeAll();
-    auto* stage = tav::Stage::current();
-    const double w = stage ? stage->contentWidth() : 320;
-    const double h = stage ? stage->contentHeight() : 568;
-    const double top = G.STATUS_BAR_OFFSET;
-    const double bar = G.NAV_BAR_EXTENDED_OFFSET;
-    const Tab& t = tabs_[active_ - 1];
+void HomeTabs::handleOrientationChange() {
+    if (view_) view_->handleOrientationChange();
+}
 
-    auto back = tav::Rect::create(group_.get(), 0, 0, w, h);
-    back->setFill(t.placeholderGrey, t.placeholderGrey, t.placeholderGrey);
-    auto appBar = tav::Rect::create(group_.get(), 0, 0, w, top + bar);
-    appBar->setFill(G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b);
-    tav::Text::create(group_.get(), "Tavrin News", 16, top + 16, "Roboto-Regular", 20)->setFill(1, 1, 1);
-    const double tabW = w / kNumTabs;
-    for (int i = 0; i < kNumTabs; ++i) {
-        // The label's strip of the bar switches to its tab.
-        auto hit = tav::Rect::create(group_.get(), i * tabW, top + bar - 44, tabW, 44);
-        hit->setFill(G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b);
-        std::weak_ptr<tav::Group> alive = group_;
-        hit->addTapListener([this, alive, i](const tav::TouchEvent&) {
-            auto group = alive.lock();
-            auto* loop = tav::Loop::current();
-            if (!group || !loop) return false;
-            // Not inside the tap: the switch redraws the bar this listener is on.
-            loop->setTimer(0, [this, i] { switchToTab(i + 1); }, 1, group);
-            return true;
-        });
-        auto label = tav::Text::create(group_.get(), tabs_[i].label, i * tabW + 4, top + bar - 34, "Roboto-Medium",
-                                       11, tabW - 8, 0, tav::TextAlign::Center);
-        label->setFill(1, 1, 1, i + 1 == active_ ? 1.0 : 0.7);
-    }
-    tav::Rect::create(group_.get(), (active_ - 1) * tabW, top + bar - 3, tabW, 3)->setFill(1, 1, 1);
+void HomeTabs::scrollAfterOrientationChange() {
+    if (view_) view_->scrollAfterOrientationChange();
+}
 
-    double y = top + bar + 12;
-    if (t.page) {
-        auto text = tav::Text::create(group_.get(), *t.page, 16, y + 40, "Roboto-Light", 16, w - 32, 0,
-                                      tav::TextAlign::Center);
-        text->setFill(0.2, 0.2, 0.2);
-        return;
-    }
-    for (const auto& row : t.rows) {
-        if (!row || y > h) break;
-        auto title = row->get(bt::title);
-        if (!title) continue;
-        auto card = tav::Rect::create(group_.get(), 8, y, w - 16, 64);
-        card->setFill(1, 1, 1);
-        auto text = tav::Text::create(group_.get(), *title, 16, y + 8, "Roboto-Regular", 15, w - 32, 48);
-        text->setFill(0.13, 0.13, 0.13);
-        y += 72;
-    }
+void HomeTabs::haltQueue() {
+    queueHalted_ = true;
+    if (view_) view_->haltQueue();
+}
+
+void HomeTabs::resumeQueue() {
+    queueHalted_ = false;
+    if (view_) view_->resumeQueue();
+}
+
+void HomeTabs::unlock() {
+    locked_ = false;
+    if (view_) view_->unlock();
+}
+
+void HomeTabs::lock() {
+    locked_ = true;
+    if (view_) view_->lock();
+}
+
+void HomeTabs::setCallbacks(Listener listener) {
+    if (!listener) return;
+    listener_ = std::move(listener);
+    if (view_) view_->setCallbacks(callback(), downloads());
 }
 
 } // namespace tavrin::home

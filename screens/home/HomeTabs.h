@@ -2,21 +2,23 @@
 // The home screen's five tabs as the user sees them: the one place where
 // scene1 draws. scene1 decides what each tab holds (rows, an alert or error
 // page, a label, the progress animation, overscroll switches); this class
-// keeps that state per tab and draws it into its group.
-//
-// It offers the operations of the paged tab view that scene1 uses, with the
-// same names and meaning, so that connecting the tab view means forwarding
-// each call; until then it draws a plain app bar with the five labels and
-// the active tab's rows (one headline each) or its page text.
+// hands each of those calls to the paged tab view (tabview) made with the
+// home screen's options, and keeps a summary per tab of what it was told
+// (the records, the page, the label...) that the screen and its tests read.
 //
 // Contract:
 //  - tabs are 1 to 5; a call with another tab number does nothing;
 //  - setAlert / setError replace the tab's rows by one page and drop its
 //    data; insertRows (clearing) drops the page and its stored
 //    description, as the tab view does;
-//  - every call that changes what the active tab shows redraws it at once.
+//  - the tab view's events reach the listener as (action word, value);
+//    "switch tabs" comes after the slide has ended (a frame later at the
+//    least), and the active tab is the tab view's;
+//  - the tab view's picture requests go straight back to it (the download
+//    pass-through).
 
 #include "cards/BoxTemplate.h"
+#include "cards/TabView.h"
 
 #include "platform/display/Node.h"
 
@@ -30,7 +32,7 @@ namespace tavrin::home {
 
 inline constexpr int kNumTabs = 5;
 
-class HomeTabs {
+class HomeTabs : public std::enable_shared_from_this<HomeTabs> {
 public:
     // What one tab shows.
     struct Tab {
@@ -54,15 +56,15 @@ public:
     };
 
     // Draws into `parent`. The listener gets the tab view's events
-    // ("switch tabs" with the new tab ...).
-    using Listener = std::function<void(const std::string& action, double value)>;
+    // ("switch tabs" with the new tab ...); null when the tab view cannot be
+    // made.
+    using Listener = std::function<void(const std::string& action, const Json& value)>;
     static std::shared_ptr<HomeTabs> create(const tav::GroupPtr& parent, Listener listener);
 
-    explicit HomeTabs(const tav::GroupPtr& parent, Listener listener);
+    HomeTabs() = default;
 
     // --- tabs and pages
-    int getActiveTab() const { return active_; }
-    // Switches at once (the slide is the tab view's) and reports "switch tabs".
+    int getActiveTab() const;
     void switchToTab(int tab, double slideMs = 0);
     void setPlaceholders();
     void resetAll();
@@ -74,8 +76,8 @@ public:
     void disableExtraOverscroll(int tab);
     void resetBottomOverscroll(int tab);
     void setLabel(int tab, const std::string& text, bool showNow, bool downArrow, bool markAsRead);
-    void startAnimate() { animating_ = true; }
-    void stopAnimate() { animating_ = false; }
+    void startAnimate();
+    void stopAnimate();
     bool animating() const { return animating_; }
     void setError(int tab, const std::string& text, bool errorIcon);
     void setAlert(int tab, const BoxTemplateList& alert);
@@ -84,37 +86,40 @@ public:
 
     // --- rows
     void populateData(int tab, const BoxTemplateList& templates, int perLine);
-    void insertRows(int tab, const BoxTemplateList& templates, bool clearFirst, int perLine);
+    // photosNow: the pictures are asked for at once, not after the tab
+    // view's usual delay.
+    void insertRows(int tab, const BoxTemplateList& templates, bool clearFirst, bool photosNow, double grey,
+                    int perLine);
     std::size_t getItemsInTab(int tab) const;
     void setPlaceholderColor(int tab, double grey);
     void scrollToTop(int tab);
-    void scrollUnrenderedToTop(int tab) { scrollToTop(tab); }
+    void scrollUnrenderedToTop(int tab);
     void fullTabFadeIn(int tab);
     double getTablePosition() const;
-    void setTablePosition(double y);
+    void setTablePosition(double y, double timeMs = 0);
 
     // --- upkeep
     void handleOrientationChange();
-    void scrollAfterOrientationChange() {}
-    void haltQueue() { queueHalted_ = true; }
-    void resumeQueue() { queueHalted_ = false; }
+    void scrollAfterOrientationChange();
+    void haltQueue();
+    void resumeQueue();
     bool queueHalted() const { return queueHalted_; }
-    void unlock() { locked_ = false; }
-    void lock() { locked_ = true; }
-    void setCallbacks(Listener listener) { if (listener) listener_ = std::move(listener); }
+    void unlock();
+    void lock();
+    void setCallbacks(Listener listener);
 
-    // What the user sees (tests, and the drawing below).
+    // What the tabs were told (the screen and tests read it).
     const Tab& tab(int n) const;
-    const tav::GroupPtr& group() const { return group_; }
+    const tabview::TabViewPtr& view() const { return view_; }
 
 private:
     Tab* at(int tab);
-    void draw();
+    tabview::EventCallback callback();
+    tabview::DownloadCallback downloads();
 
-    tav::GroupPtr group_;
+    tabview::TabViewPtr view_;
     Listener listener_;
     std::array<Tab, kNumTabs> tabs_;
-    int active_ = 1;
     bool animating_ = false, queueHalted_ = false, locked_ = false;
 };
 

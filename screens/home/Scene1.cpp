@@ -69,9 +69,10 @@ void Scene1::create(const tav::screens::Params& params) {
     if (params.has("summaryRequestedTime")) tab_[0].startMs = params.getNumber("summaryRequestedTime");
     network_ = networkstatus::initialize(viewPtr());
     std::weak_ptr<const tav::Bindable> alive = token_;
-    tabs_ = home::HomeTabs::create(viewPtr(), [this, alive](const std::string& action, double value) {
+    tabs_ = home::HomeTabs::create(viewPtr(), [this, alive](const std::string& action, const Json& value) {
         if (!alive.expired()) homeTabViewListener(action, value);
     });
+    if (!tabs_) return;
     tabs_->setPlaceholders();
     for (int t = 1; t <= home::kNumTabs; ++t) tabs_->configure(t, true, t != 1);
     tabs_->setLabel(1, "Home", true, true, true);
@@ -216,7 +217,7 @@ void Scene1::didShow(const tav::screens::Params&) {
     if (tabs_) {
         tabs_->resumeQueue();
         std::weak_ptr<const tav::Bindable> alive = token_;
-        tabs_->setCallbacks([this, alive](const std::string& action, double value) {
+        tabs_->setCallbacks([this, alive](const std::string& action, const Json& value) {
             if (!alive.expired()) homeTabViewListener(action, value);
         });
         tabs_->stopAnimate();
@@ -255,11 +256,11 @@ std::optional<home::CardList> Scene1::buildCardList(int tab, const Json& list, c
     return home::buildCardList(list, tab, true, dt.cls, dt.subclass, dt.perLine, mode, reason, std::nullopt, context);
 }
 
-void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine) {
+void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow) {
     if (!tabs_) return;
     tabs_->populateData(tab, templates, perLine);
     tabs_->setPlaceholderColor(tab, grey);
-    tabs_->insertRows(tab, templates, true, perLine);
+    tabs_->insertRows(tab, templates, true, photosNow, grey, perLine);
 }
 
 void Scene1::switchTabController(int tab, const Json& list, const std::string& mode, bool, const std::string& reason) {
@@ -272,8 +273,8 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
             tabs_->populateData(tab, all->templates, dt.perLine);
         const double position = tabs_->getTablePosition();
         if (auto page = buildCardList(tab, list, "partial", "switchTabController #2"))
-            tabs_->insertRows(tab, page->templates, false, dt.perLine);
-        if (isActive(tab)) tabs_->setTablePosition(position - 40);
+            tabs_->insertRows(tab, page->templates, false, false, page->grey, dt.perLine);
+        if (isActive(tab)) tabs_->setTablePosition(position - 40, 500);
         return;
     }
     auto cards = buildCardList(tab, list, "full", "switchTabController");
@@ -289,9 +290,9 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
     drawNow(tab, templates, grey, dt.perLine);
 }
 
-void Scene1::homeTabViewListener(const std::string& action, double value) {
-    if (action != "switch tabs") return;
-    const int tab = static_cast<int>(value);
+void Scene1::homeTabViewListener(const std::string& action, const Json& value) {
+    if (action != "switch tabs" || !value.is_number()) return;
+    const int tab = value.get<int>();
     TabState* st = state(tab);
     if (!st) return;
     if (st->held) {
@@ -330,7 +331,7 @@ void Scene1::relayout() {
         const double grey = cards->grey;
         auto templates = std::move(cards->templates);
         if (t == active) {
-            drawNow(t, templates, grey, dt.perLine);
+            drawNow(t, templates, grey, dt.perLine, false);
             st->held.reset();
             st->heldMark = false;
         } else {

@@ -114,7 +114,7 @@ public:
                              const std::string& reason);
     void localNewsController(const std::string& reason);
     // What the tab view reports ("switch tabs" ...).
-    void homeTabViewListener(const std::string& action, double value);
+    void homeTabViewListener(const std::string& action, const Json& value);
     void relayout();
 
     // The core's hooks, as this screen answers them.
@@ -171,7 +171,7 @@ private:
     void loadHomeReady();
     std::optional<home::CardList> buildCardList(int tab, const Json& list, const std::string& mode,
                                                 const std::string& reason) const;
-    void drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine);
+    void drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow = true);
     void handleFailure(const tav::net::Completion& event, const std::string& mode, std::optional<int> tab);
     void suspendedProfile();
     void suspendedProfileAlertListener(const std::string& userId);

@@ -261,6 +261,38 @@ TEST_F(NewsBoxPagesTest, SpecialRowsGeometry) {
     EXPECT_EQ(put(placeholder)->numChildren(), 0u);
 }
 
+TEST_F(NewsBoxPagesTest, LargeButtonLabelAndIcon) {
+    auto t = rendered(getTemplates("special", "large button"));
+    t->set(bt::largeButtonText, "CONTINUE");
+    t->set(bt::largeButtonX, 20);
+    t->set(bt::forceCenterJustify, true);
+    auto box = put(t);
+    const auto& el = box->elements();
+    EXPECT_DOUBLE_EQ(el.largeButton->x(), 160 - 97.5);
+    EXPECT_EQ(el.largeButton->fill(), tav::Color(G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b));
+    // Without forceTextCenterJustify the label is centred on the given x.
+    auto label = std::dynamic_pointer_cast<tav::Text>(el.largeButtonLabel);
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->x() + label->width() / 2, 20 + 97.5, 1e-9);
+    EXPECT_NEAR(label->contentBounds().yMin + label->height() / 2, 10 + 25, 1e-9);
+    EXPECT_EQ(label->fill(), tav::Color::white());
+    box->parent()->removeSelf();
+
+    // With an icon: the pair of icon and label (at x 45) centred, 10 to the left.
+    t->set(bt::useIcon, true);
+    t->set(bt::iconFilename, "art/icons/ic_add_white_.png");
+    t->set(bt::iconW, 24);
+    t->set(bt::iconH, 24);
+    t->set(bt::iconScale, 0.5);
+    box = put(t);
+    auto& pair = static_cast<tav::Group&>(*box->elements().largeButtonLabel);
+    ASSERT_EQ(pair.numChildren(), 2u);
+    auto text = std::dynamic_pointer_cast<tav::Text>(pair.child(1));
+    EXPECT_DOUBLE_EQ(text->x(), 45);
+    EXPECT_NEAR(pair.x(), 160 - (45 + text->width()) / 2 - 10, 1e-9);
+    EXPECT_DOUBLE_EQ(pair.child(0)->xScale(), 0.5);
+}
+
 TEST_F(NewsBoxPagesTest, AlertLinesIconAndButton) {
     auto t = rendered(getTemplates("special", "location not enabled with button"));
     const double rowH = *t->get(bt::rowHeight);

@@ -88,6 +88,25 @@ TEST_F(TabViewRowsTest, InsertRowsStopsAtARecordWithoutHeightAndStillRestoresThe
     EXPECT_TRUE(tab(1).boxes.at(1)->isImageLoaded());
 }
 
+TEST_F(TabViewRowsTest, PicturesAreDecodedOnePerFrame) {
+    ASSERT_TRUE(make(1));
+    auto list = stories(3);
+    for (auto& r : list) writeCached(*r->get(bt::id) + "-thumbnail.png", png(*r->get(bt::id)));
+    view->populateData(1, list, false, false, 3);
+    view->insertRows(1, list, true, true, 1, false, 3);
+    auto loaded = [&] {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) n += tab(1).boxes.at(i)->isImageLoaded();
+        return n;
+    };
+    wait(2);
+    EXPECT_EQ(loaded(), 1);
+    wait(tav::Loop::kFrameMs);
+    EXPECT_EQ(loaded(), 2);
+    wait(tav::Loop::kFrameMs);
+    EXPECT_EQ(loaded(), 3);
+}
+
 TEST_F(TabViewRowsTest, DeleteRowTakesItsRecordsAlongSoTapsStillNameTheRightStory) {
     ASSERT_TRUE(make(1));
     fill(1, stories(5));
@@ -101,6 +120,18 @@ TEST_F(TabViewRowsTest, DeleteRowTakesItsRecordsAlongSoTapsStillNameTheRightStor
     ASSERT_TRUE(find("tap on item"));
     EXPECT_EQ(find("tap on item")->value, "1002");
     EXPECT_EQ(find("tap on item")->value2, 1);
+}
+
+TEST_F(TabViewRowsTest, EmptyingOrDeletingATabsRowsLeavesTheScreensListAlone) {
+    ASSERT_TRUE(make(2));
+    auto list = stories(4);
+    fill(1, list);
+    view->deleteRow(1, 2);
+    view->setError(1, "Offline");
+    view->resetAll();
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(*list[1]->get(bt::id), "1002");
+    EXPECT_EQ(view->getItemsInTab(1), 0);
 }
 
 TEST_F(TabViewRowsTest, MarkAsTappedGivesTheDrawnBoxTheReadLook) {
@@ -393,7 +424,6 @@ TEST_F(TabViewRowsTest, HaltedQueueDispatchesNothingUntilResumed) {
     answerOne(1);
     EXPECT_TRUE(dispatched.empty());
     view->resumeQueue();
-    view->queue()->pollQueue();
     EXPECT_EQ(dispatched.size(), 1u);
 }
 

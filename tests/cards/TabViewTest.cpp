@@ -241,6 +241,17 @@ TEST_F(TabViewTest, ASwipeJustPastTheThresholdSwitchesAndOneAtItSnapsBack) {
     EXPECT_DOUBLE_EQ(view->pages()->x(), 0);
 }
 
+TEST_F(TabViewTest, ASwipeDuringARunningSwitchIsRefusedAndThePagesSnapBack) {
+    ASSERT_TRUE(make(4));
+    view->switchToTab(2, 1000);
+    drag(250, 300, 50, 300, 4);
+    EXPECT_EQ(count("log swipe left"), 0);
+    wait(1200);
+    EXPECT_EQ(view->getActiveTab(), 2);
+    EXPECT_DOUBLE_EQ(view->pages()->x(), -W());
+    EXPECT_EQ(count("switch tabs"), 1);
+}
+
 TEST_F(TabViewTest, SnapBackTakes150ms) {
     ASSERT_TRUE(make(3));
     view->switchToTab(2, 0);

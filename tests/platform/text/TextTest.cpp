@@ -180,6 +180,11 @@ TEST(Utf8, CharacterCount) {
     EXPECT_EQ(utf8Length("abc"), 3u);
     EXPECT_EQ(utf8Length("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u);
     EXPECT_EQ(utf8Length("a\xFF"), 2u);
+    // Every ill-formed byte is one character: a stray continuation byte, each
+    // byte of a cut sequence, an overlong form.
+    EXPECT_EQ(utf8Length("\x80"), 1u);
+    EXPECT_EQ(utf8Length("a\xE2\x82"), 3u);
+    EXPECT_EQ(utf8Length("\xC0\xAF!"), 3u);
 }
 
 // --- numbers ----------------------------------------------------------------

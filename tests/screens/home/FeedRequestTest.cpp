@@ -156,6 +156,23 @@ TEST_F(FeedReplyTest, GoodHomeReplyIsDrawnWithReadStoriesLeftOut) {
     EXPECT_FALSE(scene()->loading(1));
 }
 
+TEST_F(FeedReplyTest, TheTabViewDrawsTheHomeCardsAndAlertPages) {
+    openGuestHome();
+    ASSERT_TRUE(answer("/summary/topics", homeReply(2, 4)));
+    const auto& view = scene()->tabs()->view();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->tab(1));
+    std::size_t storyCards = 0;
+    for (const auto& r : view->tab(1)->records)
+        if (r->get(bt::class_) == "grid") ++storyCards;
+    EXPECT_EQ(storyCards, 6u) << "three of each section of four: the fourth waits behind its arrow";
+    EXPECT_GT(view->liveBoxCount(), 0u) << "boxes of the first screen are drawn";
+    EXPECT_EQ(view->tab(1)->label.value_or(""), "Home");
+    EXPECT_TRUE(view->tab(2)->error) << "the guest page on Recommended";
+    advance(1500);
+    savePng("scene1-home-guest");
+}
+
 TEST_F(FeedReplyTest, FewUnreadStoriesShowTheWholeSummary) {
     openGuestHome();
     // 5 sections of one story, 3 read: 2 unread < 4 and < 5 sections.
@@ -214,7 +231,7 @@ TEST_F(FeedReplyTest, A200WhoseFileWasNotWrittenIsAFailedReadNotTheOldFile) {
 
 TEST_F(FeedReplyTest, NewComparesPlacesAndAppendAddsOnlyNewStories) {
     open();
-    scene()->tabs()->switchToTab(2);
+    switchTo(2);
     scene()->feedRequestController("force new", 2);
     ASSERT_TRUE(answer("/stream?", stories(3, 100).dump()));
     ASSERT_THAT(rowIds(2), ElementsAre("100", "101", "102"));

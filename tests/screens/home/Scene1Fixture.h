@@ -51,7 +51,11 @@ inline Json stories(int n, int firstId = 100, double createtime = 1700000000) {
 
 class Scene1Fixture : public CoreFixture {
 protected:
-    explicit Scene1Fixture(const std::string& profile = "android-phone") : CoreFixture(profile) {}
+    explicit Scene1Fixture(const std::string& profile = "android-phone") : CoreFixture(profile) {
+        // The tab view draws the app's own icons.
+        std::filesystem::remove(root / "res");
+        std::filesystem::create_directory_symlink(tav::testing::repositoryResources(), root / "res");
+    }
 
     void SetUp() override {
         CoreFixture::SetUp();
@@ -104,6 +108,11 @@ protected:
     void store(tav::fs::Dir dir, const std::string& name, const std::string& content) {
         ASSERT_TRUE(files::writeAtomic(dir, name, content));
     }
+    // The user moves to tab n; the tab view reports it once the slide ends.
+    void switchTo(int n) {
+        scene()->tabs()->switchToTab(n, 0);
+        frames(2);
+    }
     std::string page(int n) const { return tab(n).page.value_or(""); }
 
     std::string url(const std::string& path) const { return G.BACKEND_REQUEST_STRING + path; }
@@ -114,26 +123,28 @@ protected:
             if (r.url.find(part) != std::string::npos) out.push_back(&r);
         return out;
     }
-    // Answers the newest pending request whose address contains `part`.
-    bool answer(const std::string& part, const std::string& body, int status = 200) {
+    // The newest pending request whose address contains `part`, or 0.
+    tav::net::RequestId pending(const std::string& part) const {
         for (auto it = transport->requests().rbegin(); it != transport->requests().rend(); ++it)
-            if (it->url.find(part) != std::string::npos && it->state == tav::net::FakeRequest::State::Pending) {
-                transport->respond(it->id, status, body);
-                frames(2);
-                return true;
-            }
+            if (it->url.find(part) != std::string::npos && it->state == tav::net::FakeRequest::State::Pending)
+                return it->id;
         ADD_FAILURE() << "no pending request for " << part;
-        return false;
+        return 0;
+    }
+    // Answers it (or fails it as a time-out) and lets the reply arrive.
+    bool answer(const std::string& part, const std::string& body, int status = 200) {
+        auto id = pending(part);
+        if (!id) return false;
+        transport->respond(id, status, body);
+        frames(2);
+        return true;
     }
     bool fail(const std::string& part) {
-        for (auto it = transport->requests().rbegin(); it != transport->requests().rend(); ++it)
-            if (it->url.find(part) != std::string::npos && it->state == tav::net::FakeRequest::State::Pending) {
-                transport->fail(it->id, "timed out");
-                frames(2);
-                return true;
-            }
-        ADD_FAILURE() << "no pending request for " << part;
-        return false;
+        auto id = pending(part);
+        if (!id) return false;
+        transport->fail(id, "timed out");
+        frames(2);
+        return true;
     }
     std::string bar() const {
         auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());

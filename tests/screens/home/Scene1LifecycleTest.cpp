@@ -85,19 +85,19 @@ TEST_F(Scene1LifecycleTest, HiddenTabsAreHeldBackUntilLookedAtAndANewerListRepla
     scene()->feedRequestController("force new", 3);
     ASSERT_TRUE(answer("/trending?", stories(2, 200).dump()));
     EXPECT_TRUE(tab(3).rows.empty()) << "still hidden";
-    scene()->tabs()->switchToTab(3);
+    switchTo(3);
     EXPECT_THAT(rowIds(3), ElementsAre("200", "201"));
     EXPECT_FALSE(scene()->held(3));
     EXPECT_EQ(tab(3).fadeIns, 1);
     EXPECT_EQ(G.ACTIVE_TAB, 3);
     // An alert page drops a held list.
-    scene()->tabs()->switchToTab(1);
+    switchTo(1);
     scene()->feedRequestController("force new", 3);
     ASSERT_TRUE(answer("/trending?", stories(2, 300).dump()));
     ASSERT_TRUE(scene()->held(3));
     scene()->showTabAlert(3, "download empty error");
     EXPECT_FALSE(scene()->held(3));
-    scene()->tabs()->switchToTab(3);
+    switchTo(3);
     EXPECT_EQ(page(3), "download empty error");
 }
 
@@ -136,13 +136,13 @@ TEST_F(Scene1LifecycleTest, ResumeResetReloadsEveryTabAndClearsHeldMarksAndLostL
 
 TEST_F(Scene1LifecycleTest, RelayoutDrawsTheActiveTabAndHoldsTheOthers) {
     open();
-    scene()->tabs()->switchToTab(2);
+    switchTo(2);
     scene()->feedRequestController("force new", 2);
     ASSERT_TRUE(answer("/stream?", stories(3, 100).dump()));
-    scene()->tabs()->switchToTab(1);
+    switchTo(1);
     scene()->feedRequestController("force new", 5);
     ASSERT_TRUE(answer("/topics?", stories(1, 400).dump()));  // one entry: not rebuilt
-    scene()->tabs()->switchToTab(2);
+    switchTo(2);
     const int before = tab(2).redraws;
     // A turn while another screen is on top: the re-layout waits 100 ms.
     screens->gotoScreen(scenes::kScene9Settings);
