@@ -1,5 +1,7 @@
 #include "core/Accounts.h"
 
+#include "core/AppState.h"
+
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/DeviceFacts.h"
@@ -28,7 +30,10 @@
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace tavrin {
 
@@ -38,10 +43,64 @@ using tav::fs::Dir;
 using tav::text::formatNumber;
 using tav::text::percentEncode;
 
+// What this module keeps between calls (reset by resetAppState, and at an
+// account switch).
+struct AccountsState {
+    // The guest's followed topics that the new account's "/subjects/add" has
+    // not confirmed yet.
+    std::vector<std::string> topicsToSend;
+    // Failed tries of each kept guest-log line, and the line uploads not
+    // answered yet (the chain waits for them before it schedules the
+    // profile downloads).
+    std::map<double, int> lineFailures;
+    int uploadsInFlight = 0;
+};
+
+AccountsState& state() {
+    static AccountsState s;
+    return s;
+}
+
+
+// The guest log goes up one line per poll.
+constexpr double kGuestLogPollMs = 2000;
 
 bool multipleOfThreshold(double n) {
     double t = G.NUM_ARTICLES_READ_THRESHOLD;
     return t > 0 && std::fmod(n, t) == 0;
+}
+
+// A post of the topics failed when it did not reach the backend, was
+// refused, or answered with a status other than 1.
+bool topicPostFailed(const tav::net::Completion& c) {
+    if (c.isError || c.status != 200) return true;
+    auto reply = parseReplyText(c.response);
+    auto status = reply ? numberField(*reply, "status") : std::nullopt;
+    return status && *status != 1;
+}
+
+// Posts the waiting topics; a failure tries again later, a bounded number
+// of times. Until the backend has them, downloaded profiles keep them.
+void postGuestTopics(const std::string& userId, int attempt) {
+    if (G.USER_NAME != userId || state().topicsToSend.empty()) return;
+    std::string joined;
+    for (std::size_t i = 0; i < state().topicsToSend.size(); ++i)
+        joined += (i ? "|" : "") + state().topicsToSend[i];
+    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
+             [userId, attempt](const tav::net::Completion& c) {
+                 if (G.USER_NAME != userId) return;
+                 if (!topicPostFailed(c)) {
+                     state().topicsToSend.clear();
+                     return;
+                 }
+                 analyticsError("topic add network error", false);
+                 if (attempt >= kTopicPostAttempts) {
+                     analyticsError("topic add given up", false);
+                     state().topicsToSend.clear();
+                     return;
+                 }
+                 later(kTopicPostRetryMs * attempt, [userId, attempt] { postGuestTopics(userId, attempt + 1); });
+             });
 }
 
 void sendGuestTopics(const std::string& userId) {
@@ -52,13 +111,8 @@ void sendGuestTopics(const std::string& userId) {
             precacheTopic(topic);
         });
     }
-    if (topics.empty()) return;
-    std::string joined;
-    for (std::size_t i = 0; i < topics.size(); ++i) joined += (i ? "|" : "") + topics[i];
-    postForm(G.BACKEND_REQUEST_STRING + "/subjects/add", {{"mobileid", userId}, {"subject", joined}},
-             [](const tav::net::Completion& c) {
-                 if (c.isError || c.status != 200) analyticsError("topic add network error", false);
-             });
+    state().topicsToSend = topics;
+    postGuestTopics(userId, 1);
 }
 
 void onAccountCreated(const tav::net::Completion& c) {
@@ -180,21 +234,50 @@ void pollFor(const std::string& userId) {
     if (G.USER_NAME != userId || userId.empty()) return;
     auto line = takeQueued();
     if (!line) {
+        // Lines still on their way may come back for another try.
+        if (state().uploadsInFlight > 0) {
+            later(kGuestLogPollMs, [userId] { pollFor(userId); });
+            return;
+        }
         G.GUEST_LOG_LINES = Json::object();
+        state().lineFailures.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
                 if (G.USER_NAME == userId) downloadUserJsonProfile(userId, true);
             });
         return;
     }
-    std::string key = formatNumber(*line);
+    const double n = *line;
+    std::string key = formatNumber(n);
     if (auto it = G.GUEST_LOG_LINES.find(key); it != G.GUEST_LOG_LINES.end() && it->is_array() && it->size() == 3) {
         Json entry = *it;
-        G.GUEST_LOG_LINES.erase(key);
-        timelineLogEvent(entry[1].get<std::string>(), entry[2].get<std::string>(), nullptr, entry[0], true,
-                         std::string("implicit upload"));
+        // The line is kept until its upload is answered: a failed one goes
+        // back into the queue (one line every 2 s still), up to
+        // kGuestLogLineAttempts tries, so the guest's history is not lost
+        // to one bad moment of the network.
+        auto id = uploadGuestAction(entry[1].get<std::string>(), entry[2].get<std::string>(), entry[0],
+                                    [userId, n, key](const tav::net::Completion& c) {
+                                        if (G.USER_NAME != userId) return;
+                                        state().uploadsInFlight = std::max(0, state().uploadsInFlight - 1);
+                                        if (!c.isError && c.status == 200) {
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().lineFailures.erase(n);
+                                            return;
+                                        }
+                                        if (++state().lineFailures[n] >= kGuestLogLineAttempts) {
+                                            analyticsError("guest log line upload given up", false);
+                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().lineFailures.erase(n);
+                                            return;
+                                        }
+                                        G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
+                                    });
+        if (id != 0)
+            ++state().uploadsInFlight;
+        else
+            G.GUEST_LOG_LINES.erase(key);
     }
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void removeJournalFiles() {
@@ -202,6 +285,10 @@ void removeJournalFiles() {
 }
 
 } // namespace
+
+const std::vector<std::string>& guestTopicsToSend() { return state().topicsToSend; }
+
+void resetAccountsState() { state() = AccountsState{}; }
 
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
@@ -289,7 +376,7 @@ void readGuestLogForUpload() {
         }
     }
     std::string userId = G.USER_NAME;
-    later(2000, [userId] { pollFor(userId); });
+    later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
 
 void pollUploadGuestActionQueue() { pollFor(G.USER_NAME); }
@@ -312,6 +399,7 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     G.GUEST_LOG_LINES = Json::object();
     G.UPLOAD_GUEST_ACTION_QUEUE.clear();
     forgetCachedTimeline();
+    state() = AccountsState{};
     setDefaultVariablesWhenSwitchingUsers();
     loadThemeColors();
 

@@ -20,10 +20,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrin {
 
 inline constexpr const char* kUserRecommendedFile = "user-recommended.json";
+
+// The guest's topics go to the new account in one post; a failed post is
+// tried again kTopicPostRetryMs x the tries so far later, kTopicPostAttempts
+// tries in all (10, 20, 30 s apart). Until one succeeds, downloaded profiles
+// keep the topics (ProfileSync).
+inline constexpr int kTopicPostAttempts = 4;
+inline constexpr double kTopicPostRetryMs = 10000;
+// A guest-log line whose upload fails goes back into the queue; after this
+// many failed tries it is given up (analytics error "guest log line upload
+// given up").
+inline constexpr int kGuestLogLineAttempts = 3;
 
 // Modes: "implicit creation", "increment articles read", "check for
 // recommended", "check for recommended with repeat", "confirm account
@@ -39,9 +51,13 @@ tav::net::FormFields deviceAccountForm();
 // later (for the current USER_NAME).
 void readGuestLogForUpload();
 // Uploads one queued guest action and polls again 2 s later; with the queue
-// empty it schedules forced profile downloads 2, 30 and 150 s later and
-// stops.
+// empty and no upload waiting for its answer it schedules forced profile
+// downloads 2, 30 and 150 s later and stops.
 void pollUploadGuestActionQueue();
+
+// The guest's topics that the new account has not confirmed yet (empty once
+// their post succeeded or was given up); downloaded profiles keep them.
+const std::vector<std::string>& guestTopicsToSend();
 
 // Replaces the local account with `userId`. False (nothing happens)
 // without a user ID.

@@ -39,14 +39,15 @@ void reportFailure(const tav::net::Completion& c) {
         analyticsError("unable to log timeline event, no error status", false);
 }
 
-void postStoryAction(const std::string& action, const std::string& storyId, double seconds) {
-    postForm(G.BACKEND_REQUEST_TIMELINE_ADD,
-             {{"mobileid", G.USER_NAME},
-              {"action", action},
-              {"clusterid", storyId},
-              {"device", deviceFacts().model},
-              {"timestamp", secondsText(seconds)}},
-             reportFailure);
+tav::net::RequestId postStoryAction(const std::string& action, const std::string& storyId, double seconds,
+                                    tav::net::Listener done = reportFailure) {
+    return postForm(G.BACKEND_REQUEST_TIMELINE_ADD,
+                    {{"mobileid", G.USER_NAME},
+                     {"action", action},
+                     {"clusterid", storyId},
+                     {"device", deviceFacts().model},
+                     {"timestamp", secondsText(seconds)}},
+                    std::move(done));
 }
 
 bool sameEntry(const Json& e, const std::string& action, const std::string& id) {
@@ -69,7 +70,7 @@ void appendGuestLog(const std::string& action, const std::string& target) {
     // A log that cannot be appended to loses this action for the upload;
     // nothing else depends on it.
     files::append(tav::fs::Dir::Documents, G.GUEST_LOG_FILE_TIMELINE,
-                  secondsText(nowSeconds()) + "," + action + "," + target + "\n");
+                  secondsText(nowSeconds()) + "," + action + "," + target + "\n", tav::fs::Sync::Durable);
 }
 
 void overrideRemovalList(const std::string& action, const std::string& target) {
@@ -99,14 +100,25 @@ void removeLocalFavorite(const std::string& target) {
 
 bool saveTimeline() {
     const Json& list = G.TIMELINE_LOCAL_TABLE.is_array() ? G.TIMELINE_LOCAL_TABLE : Json::array();
-    return files::writeAtomic(tav::fs::Dir::Documents, kGuestTimelineFile, tav::text::dumpJson(list));
+    return files::writeAtomic(tav::fs::Dir::Documents, kGuestTimelineFile, tav::text::dumpJson(list),
+                              tav::fs::Sync::Durable);
 }
 
 bool saveSubjects() {
     // No profile in memory (after a user switch): writing it would only
     // replace the stored topics with nothing.
     if (!G.USER_PROFILE.is_object()) return false;
-    return files::writeAtomic(tav::fs::Dir::Documents, kGuestSubjectsFile, tav::text::dumpJson(G.USER_PROFILE));
+    return files::writeAtomic(tav::fs::Dir::Documents, kGuestSubjectsFile, tav::text::dumpJson(G.USER_PROFILE),
+                              tav::fs::Sync::Durable);
+}
+
+// A guest file that is there but cannot be used (unreadable, undecodable,
+// nested too deep, of another shape) is all the guest had: it is kept
+// under a dated name before the default takes its place.
+void setAsideDamaged(const char* name, const char* error) {
+    if (!files::exists(tav::fs::Dir::Documents, name)) return;
+    files::moveAside(tav::fs::Dir::Documents, name);
+    analyticsError(error, false);
 }
 
 bool loadTimeline() {
@@ -116,6 +128,7 @@ bool loadTimeline() {
         G.TIMELINE_LOCAL_TABLE = decodeTimelineList(*parsed);
         return true;
     }
+    setAsideDamaged(kGuestTimelineFile, "damaged guest timeline file set aside");
     G.TIMELINE_LOCAL_TABLE = Json::array();
     return saveTimeline();
 }
@@ -123,13 +136,15 @@ bool loadTimeline() {
 bool loadSubjects() {
     auto text = files::read(tav::fs::Dir::Documents, kGuestSubjectsFile);
     auto profile = text ? decodeUserProfileText(*text) : std::nullopt;
+    const Json* subjects = profile ? tav::text::jsonMember(*profile, "subjects") : nullptr;
+    const bool usable = subjects && subjects->is_array();
     Json guest = Json::object();
-    guest["subjects"] = Json::array();
-    if (profile)
-        if (auto it = profile->find("subjects"); it != profile->end()) guest["subjects"] = *it;
+    guest["subjects"] = usable ? *subjects : Json::array();
     guest["redrawRequired"] = false;
     G.USER_PROFILE = std::move(guest);
-    return profile ? true : saveSubjects();
+    if (usable) return true;
+    setAsideDamaged(kGuestSubjectsFile, "damaged guest subjects file set aside");
+    return saveSubjects();
 }
 
 } // namespace
@@ -150,11 +165,7 @@ std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
     }
 
     if (mode == std::string("implicit upload")) {
-        auto seconds = timestampSeconds(timestamp);
-        if (canSendAsUser() && action && target && seconds)
-            postStoryAction(*action, *target, *seconds);
-        else
-            analyticsError("unable to log timeline event, invalid implicit upload param", false);
+        uploadGuestAction(action, target, timestamp, nullptr);
         return true;
     }
 
@@ -192,6 +203,21 @@ bool timelineRemoveEvent(const std::optional<std::string>& storyId, const std::o
     if (!canSendAsUser() || !storyId || !action || storyId->empty() || action->empty()) return false;
     return postForm(G.BACKEND_REQUEST_TIMELINE_REMOVE,
                     {{"mobileid", G.USER_NAME}, {"action", *action}, {"clusterid", *storyId}}) != 0;
+}
+
+tav::net::RequestId uploadGuestAction(const std::optional<std::string>& action,
+                                      const std::optional<std::string>& target, const Json& timestamp,
+                                      tav::net::Listener done) {
+    auto seconds = timestampSeconds(timestamp);
+    if (canSendAsUser() && action && target && seconds) {
+        // Failures are reported as for any story action, then handed on.
+        return postStoryAction(*action, *target, *seconds, [done = std::move(done)](const tav::net::Completion& c) {
+            reportFailure(c);
+            if (done) done(c);
+        });
+    }
+    analyticsError("unable to log timeline event, invalid implicit upload param", false);
+    return 0;
 }
 
 bool guestLocalStorageMasterController(const std::optional<std::string>& mode) {

@@ -6,13 +6,17 @@
 // entry per action and story). A guest's local timeline and followed topics
 // live in the guest files "guestUserTimeline.json" and
 // "guestUserSubjects.json" in the documents directory, always written
-// atomically.
+// atomically and durably (flushed to disk before the rename), like every
+// line appended to the guest action log: they are all a guest has.
 //
 // Requests carrying `mobileid` go out only for a registered user with a
 // USER_NAME; replies are ignored and failures become analytics errors.
 
 #include "core/MessageBar.h"
 #include "core/Records.h"
+
+#include "platform/net/Completion.h"
+#include "platform/net/Transport.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +35,15 @@ std::optional<bool> timelineLogEvent(const std::optional<std::string>& action,
                                      const std::optional<std::string>& target, const Json& story = nullptr,
                                      const Json& timestamp = nullptr, bool alreadySeen = false,
                                      const std::optional<std::string>& mode = std::nullopt);
+
+// The "implicit upload" of one guest-log line: the story action posted with
+// the time written in the log (the timestamp as timelineLogEvent takes it).
+// A failure is reported as for any story action and `done` then gets the
+// completion. 0, with the "invalid implicit upload param" error, without a
+// USER_NAME, an action, a target or a timestamp.
+tav::net::RequestId uploadGuestAction(const std::optional<std::string>& action,
+                                      const std::optional<std::string>& target, const Json& timestamp,
+                                      tav::net::Listener done);
 
 // Posts the removal of one timeline entry ("/timeline/remove") for a
 // registered user; nothing otherwise. Returns whether it was sent.

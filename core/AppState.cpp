@@ -19,6 +19,7 @@ void resetAppState() {
     resetCrashReporterState();
     resetVersionPolicyState();
     resetProfileSyncState();
+    resetAccountsState();
     homeHooks() = {};
     resetServices();
     tavrinutils::resetDisplayState();

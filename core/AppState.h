@@ -18,6 +18,7 @@ void resetStartupState();        // core/Main.cpp
 void resetCrashReporterState();  // core/CrashReporter.cpp
 void resetVersionPolicyState();  // core/VersionPolicy.cpp
 void resetProfileSyncState();    // core/ProfileSync.cpp
+void resetAccountsState();       // core/Accounts.cpp
 void resetMessageBarState();     // core/MessageBar.cpp
 
 } // namespace tavrin

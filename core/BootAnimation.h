@@ -5,11 +5,15 @@
 // early-release install) centred and, when the linked Facebook user has a
 // name, a greeting "for <name>" at 75 % of the height. Title and greeting
 // fade in over 150 ms. Creating it hides the platform's activity indicator.
+// The background is twice the content each way, centred; after a rotation
+// layout() (called by the resize handler) sizes and centres it all again for
+// the new content size, so no strip is left uncovered or touchable.
 //
 // The splash has no animation of its own: start() and stop() do nothing.
 // remove() takes it off the stage (safe to call more than once).
 
 #include "platform/display/Node.h"
+#include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
 
 #include <memory>
@@ -27,6 +31,8 @@ public:
     void stop() {}
     void remove();
     bool shown() const;
+    // Places the background, title and greeting for the stage's content size.
+    void layout();
 
     tav::Group* group() const { return group_.get(); }
     tav::Text* title() const { return title_.get(); }
@@ -40,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<tav::Group> group_;
+    std::shared_ptr<tav::Rect> back_;
     std::shared_ptr<tav::Text> title_, greeting_;
 };
 

@@ -266,8 +266,17 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
         auto v = getPreference("user_logged_in");
         // An empty stored text would read as "nothing in memory" here and
         // as a registered user elsewhere; it counts as absent.
-        if (v && !v->empty()) {
-            G.USER_LOGGED_IN = *v;
+        const bool known = v && (*v == words::kGuest || *v == words::kPending || *v == words::kUserLoggedIn);
+        if (!G.USER_NAME.empty()) {
+            // A stored account whose state was lost (a torn, missing or
+            // foreign file) would start as a guest and soon be replaced by a
+            // new device account; pending is checked again by the backend.
+            G.USER_LOGGED_IN = known ? *v : words::kPending;
+            if (!known) savePreference("user_logged_in", G.USER_LOGGED_IN);
+        } else if (v && !v->empty()) {
+            // Without an account only a guest can go on (and create one).
+            G.USER_LOGGED_IN = words::kGuest;
+            if (*v != words::kGuest) savePreference("user_logged_in", G.USER_LOGGED_IN);
         } else {
             G.USER_LOGGED_IN = words::kGuest;
             savePreference("user_logged_in", words::kGuest);

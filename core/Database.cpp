@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/AppServices.h"
+#include "core/FileUtil.h"
 #include "core/Globals.h"
 
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace tavrin {
 
@@ -63,12 +65,49 @@ const std::vector<std::string>& likesColumns() {
     return c;
 }
 
+namespace {
+
+// Readable, structurally whole, and every table of ours that exists has our
+// columns (a schema written by another version would fail every insert).
+bool databaseLooksSound(tav::db::Database& db) {
+    auto check = db.query("PRAGMA quick_check");
+    if (!check || check->size() != 1 || check->rows[0].empty() || check->rows[0][0].asText() != "ok") return false;
+    for (const auto& table : databaseTables()) {
+        if (!db.tableExists(table)) continue;   // made when first used
+        auto sql = sqlFor("PRAGMA table_info({table})", table);
+        auto info = sql ? db.query(*sql) : std::nullopt;
+        if (!info) return false;
+        std::set<std::string> have;
+        for (std::size_t r = 0; r < info->size(); ++r) have.insert(info->at(r, "name").asText());
+        std::vector<std::string> want = {"id"};
+        if (isLikesTable(table))
+            want.insert(want.end(), likesColumns().begin(), likesColumns().end());
+        else
+            want.push_back("cluster_id");
+        for (const auto& c : want)
+            if (!have.count(c)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool initializeSQL() {
     if (G.db && G.db->isOpen()) return true;
-    auto* files = tav::fs::FileSystem::current();
-    if (!files) return false;
+    auto* layer = tav::fs::FileSystem::current();
+    if (!layer) return false;
     auto db = std::make_shared<tav::db::Database>();
-    if (!db->open(*files, tav::fs::Dir::Documents, kDatabaseFile)) return false;
+    if (!db->open(*layer, tav::fs::Dir::Documents, kDatabaseFile)) return false;
+    if (!databaseLooksSound(*db)) {
+        // Left as it is, a damaged file turns bookmarks, history and read
+        // marks off for good. It is kept under a dated name (with its
+        // journal, which belongs to it) and a new database takes its place.
+        db->close();
+        files::moveAside(tav::fs::Dir::Documents, kDatabaseFile);
+        files::moveAside(tav::fs::Dir::Documents, std::string(kDatabaseFile) + "-journal");
+        analyticsError("damaged local database set aside", false);
+        if (!db->open(*layer, tav::fs::Dir::Documents, kDatabaseFile)) return false;
+    }
     G.db = std::move(db);
     return true;
 }
@@ -105,9 +144,16 @@ bool bookmarkSharedLikedSQL(const std::optional<std::string>& table, const Json&
         return false;
     }
     auto* db = G.db.get();
-    // Deleting first keeps one row per story, the newest.
+    // Deleting first keeps one row per story, the newest. The delete and the
+    // insert are one transaction: an insert that fails (a full disk, another
+    // version's schema, a kill in between) leaves the old bookmark in place.
     auto del = sqlFor("DELETE FROM {table} WHERE cluster_id = ?", *table);
+    if (!removeOnly && !db->begin()) {
+        analyticsError("sql else error", false);
+        return false;
+    }
     if (!del || !db->run(*del, {*id})) {
+        if (!removeOnly) db->rollback();
         analyticsError("sql else error", false);
         return false;
     }
@@ -140,7 +186,8 @@ bool bookmarkSharedLikedSQL(const std::optional<std::string>& table, const Json&
     for (auto& c : likesColumns()) cols += (cols.empty() ? "" : ", ") + c;
     auto ins = sqlFor("INSERT INTO {table} (" + cols + ") VALUES (" + tav::db::placeholders(values.size()) + ")",
                       *table);
-    if (!ins || !db->run(*ins, values)) {
+    if (!ins || !db->run(*ins, values) || !db->commit()) {
+        db->rollback();
         analyticsError("sql insertion error", false);
         return false;
     }

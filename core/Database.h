@@ -29,7 +29,11 @@ const std::vector<std::string>& databaseTables();
 // Columns of `likes` and `shares` after `id`, in order.
 const std::vector<std::string>& likesColumns();
 
-// Opens "data.db" (creating it) into G.db unless it is already open.
+// Opens "data.db" (creating it) into G.db unless it is already open. The
+// file is checked first (SQLite's quick check, and the columns of each of
+// our tables that exists); a damaged one is moved aside under a dated name
+// with its journal, reported as an analytics error, and a new database is
+// made.
 bool initializeSQL();
 // Closes and forgets G.db (exit, account reset before the file is removed).
 void closeSQL();

@@ -1,5 +1,7 @@
 #include "core/FileUtil.h"
 
+#include "platform/text/Date.h"
+
 // Thin forwarding to the platform's file layer, which validates names, writes
 // atomically and stamps times on the app's clock.
 
@@ -12,11 +14,11 @@ tav::fs::FileSystem* fsys() { return tav::fs::FileSystem::current(); }
 std::optional<std::string> read(Dir dir, const std::string& name) {
     return fsys() ? fsys()->read(dir, name) : std::nullopt;
 }
-bool writeAtomic(Dir dir, const std::string& name, const std::string& content) {
-    return fsys() && fsys()->write(dir, name, content);
+bool writeAtomic(Dir dir, const std::string& name, const std::string& content, Sync sync) {
+    return fsys() && fsys()->write(dir, name, content, sync);
 }
-bool append(Dir dir, const std::string& name, const std::string& content) {
-    return fsys() && fsys()->append(dir, name, content);
+bool append(Dir dir, const std::string& name, const std::string& content, Sync sync) {
+    return fsys() && fsys()->append(dir, name, content, sync);
 }
 bool remove(Dir dir, const std::string& name) { return fsys() && fsys()->remove(dir, name); }
 bool exists(Dir dir, const std::string& name) { return fsys() && fsys()->exists(dir, name); }
@@ -33,6 +35,19 @@ std::optional<std::uintmax_t> size(Dir dir, const std::string& name) {
 std::vector<std::string> list(Dir dir) {
     if (!fsys()) return {};
     return fsys()->list(dir).value_or(std::vector<std::string>{});
+}
+
+std::optional<std::string> moveAside(Dir dir, const std::string& name) {
+    auto* f = fsys();
+    if (!f || !f->exists(dir, name)) return std::nullopt;
+    const std::string base = name + ".damaged-" + tav::text::formatUtc("%Y%m%d-%H%M%S", f->nowSeconds());
+    for (int n = 1; n < 100; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (f->exists(dir, target)) continue;
+        if (f->move(dir, name, dir, target)) return target;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace tavrin::files

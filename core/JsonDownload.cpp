@@ -5,14 +5,17 @@
 
 namespace tavrin {
 
-bool jsonHasShape(const std::string& bytes, JsonShape shape) {
+bool jsonHasShape(const std::string& bytes, JsonShape shape, const JsonAccept& accepts) {
     auto value = parseReplyText(bytes);
     if (!value) return false;
-    return shape == JsonShape::Object ? value->is_object() : value->is_array();
+    if (!(shape == JsonShape::Object ? value->is_object() : value->is_array())) return false;
+    return !accepts || accepts(*value);
 }
 
-std::function<bool(const std::string&)> acceptJson(JsonShape shape, std::size_t minBytes) {
-    return [shape, minBytes](const std::string& bytes) { return bytes.size() >= minBytes && jsonHasShape(bytes, shape); };
+std::function<bool(const std::string&)> acceptJson(JsonShape shape, std::size_t minBytes, JsonAccept accepts) {
+    return [shape, minBytes, accepts = std::move(accepts)](const std::string& bytes) {
+        return bytes.size() >= minBytes && jsonHasShape(bytes, shape, accepts);
+    };
 }
 
 tav::net::RequestId downloadJson(const JsonDownload& d, JsonDownloadListener listener) {
@@ -22,7 +25,7 @@ tav::net::RequestId downloadJson(const JsonDownload& d, JsonDownloadListener lis
     params.timeoutSeconds = d.timeoutSeconds;
     params.responseFile = tav::net::ResponseFile{d.fileName, d.dir};
     auto wanted = d.stillWanted;
-    auto check = acceptJson(d.shape, d.minBytes);
+    auto check = acceptJson(d.shape, d.minBytes, d.accepts);
     params.accept = [wanted, check](const std::string& bytes) {
         if (wanted && !wanted()) return false;
         return check(bytes);

@@ -16,6 +16,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/net/Http.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -25,10 +27,15 @@ namespace tavrin {
 
 enum class JsonShape { Object, List };
 
-// True when `bytes` is one JSON text of that shape.
-bool jsonHasShape(const std::string& bytes, JsonShape shape);
+// A further check of the decoded reply (for example: an object with a
+// `subjects` list).
+using JsonAccept = std::function<bool(const nlohmann::json& value)>;
+
+// True when `bytes` is one JSON text of that shape (that `accepts`, if any).
+bool jsonHasShape(const std::string& bytes, JsonShape shape, const JsonAccept& accepts = nullptr);
 // The accept check of a download: long enough and of that shape.
-std::function<bool(const std::string& bytes)> acceptJson(JsonShape shape, std::size_t minBytes = 0);
+std::function<bool(const std::string& bytes)> acceptJson(JsonShape shape, std::size_t minBytes = 0,
+                                                         JsonAccept accepts = nullptr);
 
 struct JsonDownload {
     std::string url;
@@ -38,6 +45,8 @@ struct JsonDownload {
     double timeoutSeconds = 30;
     // Replies shorter than this are refused like a wrong shape.
     std::size_t minBytes = 0;
+    // Refused like a wrong shape when it answers false.
+    JsonAccept accepts;
     // Checked before the file is moved and again before the listener runs.
     std::function<bool()> stillWanted;
 };

@@ -4,6 +4,7 @@
 #include "core/StoredWords.h"
 #include "core/SceneNames.h"
 #include "core/AppServices.h"
+#include "core/BootAnimation.h"
 #include "core/CacheFiles.h"
 #include "core/Device.h"
 #include "core/FileUtil.h"
@@ -116,6 +117,7 @@ void handleResize() {
     tavrinutils::setStatusBarColor("orientation change");
     analyticsEvent("Orientation", tavrinutils::isLandscapeOrientation() ? "switch to landscape" : "switch to portrait");
     dismissSnackboxAlert();
+    if (G.loadScreenAnimation) G.loadScreenAnimation->layout();
 }
 
 void purgeTemporaryFiles() {

@@ -221,19 +221,16 @@ void Tracker::hide() {
     cancelProbe();
     // The parts leave the tracker at once, so a show right after this one
     // builds a fresh banner instead of finding one on its way out.
-    std::vector<std::pair<tav::NodePtr, double>> parts;  // part, its offset below the edge
-    if (rect_) parts.emplace_back(std::move(rect_), 0);
-    if (text_) parts.emplace_back(std::move(text_), kTextTop);
-    if (icon_) parts.emplace_back(std::move(icon_), kIconTop);
-    rect_.reset(), text_.reset(), icon_.reset();
-    if (!parts.empty()) {
+    std::vector<tav::NodePtr> nodes;
+    for (auto* p : {&rect_, &text_, &icon_})
+        if (*p) nodes.push_back(std::move(*p));
+    if (!nodes.empty()) {
         auto* stage = tav::Stage::current();
         auto* tw = tav::anim::Tweens::current();
-        std::vector<tav::NodePtr> nodes;
-        for (auto& [n, offset] : parts) {
+        // All three parts go down to the content height itself.
+        for (auto& n : nodes) {
             if (tw) tw->cancelNode(n.get());  // a slide-up still waiting must not run
-            if (stage) slideY(n, stage->contentHeight() + offset, kSlideOutMs, 0);
-            nodes.push_back(n);
+            if (stage) slideY(n, stage->contentHeight(), kSlideOutMs, 0);
             leaving_.push_back(n);
         }
         std::weak_ptr<Tracker> weak = weak_from_this();

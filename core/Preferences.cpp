@@ -12,9 +12,14 @@
 
 namespace tavrin {
 
+bool isDurablePreference(const std::string& key) {
+    return key == "user_name" || key == "user_logged_in" || key == "embark_process_complete";
+}
+
 std::optional<bool> savePreference(const std::string& key, const std::string& value) {
     if (key.empty()) return std::nullopt;
-    if (!files::writeAtomic(Dir::Documents, key + ".pref", value + "\n")) return std::nullopt;
+    const auto sync = isDurablePreference(key) ? tav::fs::Sync::Durable : tav::fs::Sync::None;
+    if (!files::writeAtomic(Dir::Documents, key + ".pref", value + "\n", sync)) return std::nullopt;
     return true;
 }
 

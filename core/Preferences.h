@@ -16,6 +16,11 @@ namespace tavrin {
 
 using tav::fs::Dir;
 
+// The keys that identify the account ("user_name", "user_logged_in",
+// "embark_process_complete"): written durably (flushed to disk before the
+// rename), since losing one to a power cut loses or replaces the account.
+bool isDurablePreference(const std::string& key);
+
 // True when stored; nothing when the key is empty or the file cannot be written.
 std::optional<bool> savePreference(const std::string& key, const std::string& value);
 std::optional<bool> savePreference(const std::string& key, double value);

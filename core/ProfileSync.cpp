@@ -1,6 +1,7 @@
 #include "core/ProfileSync.h"
 
 #include "core/AppState.h"
+#include "core/Accounts.h"
 #include "core/AppServices.h"
 #include "core/Backend.h"
 #include "core/FileUtil.h"
@@ -12,8 +13,11 @@
 #include "core/Proposed.h"
 
 #include "platform/loop/Loop.h"
+#include "platform/text/Ascii.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/Number.h"
+
+#include <set>
 
 namespace tavrin {
 
@@ -63,6 +67,19 @@ bool sameEntry(const Json& a, const Json& b) {
            entryKey(a, "title") == entryKey(b, "title");
 }
 
+// The guest's topics that the new account has not confirmed yet stay in a
+// downloaded profile (after the server's own, in their order): the server
+// does not list them until their post succeeds.
+void keepTopicsToSend(Json& profile) {
+    if (guestTopicsToSend().empty()) return;
+    Json& subjects = profile["subjects"];
+    std::set<std::string> have;
+    for (auto& s : subjects)
+        if (s.is_string()) have.insert(tav::text::lowerAscii(s.get<std::string>()));
+    for (const auto& t : guestTopicsToSend())
+        if (have.insert(tav::text::lowerAscii(t)).second) subjects.push_back(t);
+}
+
 void refreshTick() {
     if (canSendAsUser()) {
         later(7000, [] {
@@ -90,6 +107,7 @@ tav::net::RequestId downloadUserJsonProfile(const std::optional<std::string>& us
             userLocationQuerySuffix();
     d.fileName = kUserProfileFile;
     d.shape = JsonShape::Object;
+    d.accepts = isUserProfileReply;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(*userId);
     return downloadJson(d, [](bool ok, const tav::net::Completion&) {
@@ -105,7 +123,8 @@ bool loadStoredUserProfile(bool fromDownload) {
     auto text = files::read(Dir::Documents, kUserProfileFile);
     if (!text) return false;
     auto profile = decodeUserProfileText(*text);
-    if (!profile) return false;
+    if (!profile || !isUserProfileReply(*profile)) return false;
+    keepTopicsToSend(*profile);
     auto before = subjectsOf(G.USER_PROFILE);
     G.USER_PROFILE = std::move(*profile);
     if (auto it = G.USER_PROFILE.find("proposed_subjects"); it != G.USER_PROFILE.end() && it->is_array()) {
@@ -132,6 +151,7 @@ bool downloadUserJsonTimeline(const std::optional<std::string>& userId) {
             tav::text::formatNumber(G.TIMELINE_TOTAL_ARTICLES_TO_LOAD) + userLocationQuerySuffix();
     d.fileName = kUserTimelineFile;
     d.shape = JsonShape::Object;
+    d.accepts = isTimelineReply;
     d.minBytes = 100;
     d.timeoutSeconds = G.JSON_REQUEST_TIMEOUT + 3;
     d.stillWanted = forUser(id);
@@ -146,7 +166,9 @@ bool downloadUserJsonTimelineListener(const tav::net::Completion* event, bool fr
     }
     auto text = files::read(Dir::Documents, kUserTimelineFile);
     if (!text || text->size() < 100) return false;
-    auto reply = decodeTimelineReplyText(*text);
+    auto parsed = parseReplyText(*text);
+    if (!parsed || !isTimelineReply(*parsed)) return false;
+    auto reply = decodeTimelineReply(*parsed);
     if (!reply) return false;
     G.TIMELINE_TABLE = std::move(*reply);
     const Json& all = G.TIMELINE_TABLE["all"];

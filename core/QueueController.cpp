@@ -6,9 +6,8 @@ namespace tavrin::queuecontroller {
 
 std::shared_ptr<Queue> create(const Options& options, Callback callback) {
     if (!callback) return nullptr;
-    int max = 5;
-    if (options.max && std::isfinite(*options.max)) max = static_cast<int>(*options.max);
-    return std::make_shared<Queue>(max, std::move(callback));
+    // Kept as a number, never cast: 1e12 must stay "no limit to speak of".
+    return std::make_shared<Queue>(options.max.value_or(5), std::move(callback));
 }
 
 void Queue::insert(const std::string& action, const std::string& target, double priority) {
@@ -33,8 +32,9 @@ void Queue::dispatch() {
     do {
         again_ = false;
         if (!enabled_ || running_ >= max_) break;
-        int budget = max_ - running_;
-        while (budget-- > 0 && !items_.empty() && enabled_ && running_ < max_) {
+        // Up to (max - running) items; a fractional remainder lets one more go.
+        for (double budget = max_ - running_; budget > 0 && !items_.empty() && enabled_ && running_ < max_;
+             budget -= 1) {
             Item item = std::move(items_.front());
             items_.erase(items_.begin());
             Callback cb = cb_;  // the callback may replace itself

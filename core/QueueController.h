@@ -19,13 +19,14 @@ namespace tavrin::queuecontroller {
 using Callback = std::function<void(const std::string& action, const std::string& target)>;
 
 struct Options {
-    std::optional<double> max;        // default 5
+    std::optional<double> max;        // default 5; anything but a number above 0 gives 5
     std::optional<double> timeDelay;  // accepted, no effect
 };
 
 class Queue {
 public:
-    Queue(int max, Callback cb) : max_(max), cb_(std::move(cb)) {}
+    // A max that is not a number above 0 (NaN, 0, negative) gives 5.
+    Queue(double max, Callback cb) : max_(max > 0 ? max : 5), cb_(std::move(cb)) {}
 
     void insert(const std::string& action, const std::string& target, double priority);
     void start() { dispatch(); }
@@ -40,7 +41,7 @@ public:
     }
 
     int running() const { return running_; }
-    int max() const { return max_; }
+    double max() const { return max_; }
     bool enabled() const { return enabled_; }
     std::size_t pending() const { return items_.size(); }
 
@@ -51,7 +52,7 @@ private:
     };
     void dispatch();
 
-    int max_;
+    double max_;  // compared as a number: 2.5 lets a third run
     Callback cb_;
     int running_ = 0;
     bool enabled_ = true;

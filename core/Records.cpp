@@ -227,6 +227,23 @@ std::optional<Json> decodeHomeSummaryText(std::string_view text) {
     auto j = parseReplyText(text);
     return j ? decodeHomeSummary(*j) : std::nullopt;
 }
+bool isUserProfileReply(const Json& value) {
+    auto* subjects = tav::text::jsonMember(value, "subjects");
+    return value.is_object() && subjects && subjects->is_array();
+}
+
+bool isTimelineReply(const Json& value) {
+    if (!value.is_object()) return false;
+    bool any = false;
+    for (const char* list : {"all", "read", "favorite"}) {
+        auto* v = tav::text::jsonMember(value, list);
+        if (!v) continue;
+        if (!v->is_array()) return false;
+        any = true;
+    }
+    return any;
+}
+
 std::optional<Json> decodeTimelineReplyText(std::string_view text) {
     auto j = parseReplyText(text);
     return j ? decodeTimelineReply(*j) : std::nullopt;

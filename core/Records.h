@@ -69,6 +69,14 @@ Json decodeTimelineList(const Json& value);
 // is not an object.
 std::optional<Json> decodeTimelineReply(const Json& value);
 
+// Accept checks of stored replies: the shapes that may replace a stored
+// copy (a 200 carrying an error object such as {"status":-1,"error":...}
+// never does). A profile is an object with a `subjects` list; a timeline
+// an object with at least one of its lists `all`, `read`, `favorite`, each
+// present one a list.
+bool isUserProfileReply(const Json& value);
+bool isTimelineReply(const Json& value);
+
 // The same from reply text.
 std::optional<Json> decodeClusterListText(std::string_view text);
 std::optional<Json> decodeHomeSummaryText(std::string_view text);

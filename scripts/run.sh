@@ -18,16 +18,26 @@ if [ -x "$BUILD/tools/sample-backend/sample-backend" ]; then
   export TAVRIN_GEOCODE_HOST=${TAVRIN_GEOCODE_HOST:-$ROOT}
   export TAVRIN_FACEBOOK_GRAPH=${TAVRIN_FACEBOOK_GRAPH:-$ROOT/graph/}
   export TAVRIN_SHARE_HOST=${TAVRIN_SHARE_HOST:-$ROOT}
+  # The network banner's probes ask the same server, so a local run can clear it.
+  export TAVRIN_REACHABILITY_HOST=${TAVRIN_REACHABILITY_HOST:-127.0.0.1}
+  export TAVRIN_REACHABILITY_FALLBACK_HOST=${TAVRIN_REACHABILITY_FALLBACK_HOST:-127.0.0.1}
+  export TAVRIN_REACHABILITY_PORT=${TAVRIN_REACHABILITY_PORT:-$PORT}
   # Secrets shared by the app and the backend: made per data directory,
   # never written into the source.
   SECRETS="$DATA/local-secrets.env"
-  if [ ! -f "$SECRETS" ]; then
-    rnd() { head -c "$1" /dev/urandom | od -An -tx1 | tr -d ' \n'; }
+  # The device-account key is 40 printable ASCII characters (no quote or
+  # backslash, so the file can be sourced); the salt 18. An older file with
+  # a key of another length is made again.
+  key_ok() { [ -f "$SECRETS" ] && grep -Eq "^TAVRIN_DEVICE_ACCOUNT_KEY='.{40}'\$" "$SECRETS"; }
+  if ! key_ok; then
+    rnd() { LC_ALL=C tr -dc 'A-Za-z0-9!#%*+,./=?@^_-' < /dev/urandom | head -c "$1"; }
     umask 077
-    printf 'TAVRIN_DEVICE_ACCOUNT_KEY=%s\nTAVRIN_REPORT_SALT=%s\n' "$(rnd 16)" "$(rnd 9)" > "$SECRETS"
+    printf "TAVRIN_DEVICE_ACCOUNT_KEY='%s'\nTAVRIN_REPORT_SALT='%s'\n" "$(rnd 40)" "$(rnd 18)" > "$SECRETS"
   fi
   set -a; . "$SECRETS"; set +a
-  "$BUILD/tools/sample-backend/sample-backend" --port "$PORT" --log "$DATA/backend.log" &
+  # TAVRIN_BACKEND_STORIES: more stories, so topic pages page further.
+  "$BUILD/tools/sample-backend/sample-backend" --port "$PORT" --log "$DATA/backend.log" \
+    --stories "${TAVRIN_BACKEND_STORIES:-300}" &
   BACKEND_PID=$!
   trap 'kill $BACKEND_PID 2>/dev/null || true' EXIT
   BACKEND_ARGS=(--backend "http://127.0.0.1:$PORT")

@@ -7,14 +7,19 @@
 The taxonomy below is the single source: the catalogue lists the sample
 backend's topics first (they carry the most stories), then every other
 topic and subtopic of the taxonomy in taxonomy order, each name once.
-Deterministic: rerunning gives the same bytes."""
+
+Names are written here in display form for reading and go out in the
+backend's spelling: lower case, with the names that the backend writes
+without their ampersand in that plain form ("business finance", "food and
+drink"); any other " & " becomes " and ". The app turns them back into
+display form on screen. Deterministic: rerunning gives the same bytes."""
 import json
 import sys
 from pathlib import Path
 
-# The sample backend's topics, in the order its fixtures define them. They
-# must stay spelled exactly as the backend spells them: the catalogue is
-# matched by exact name.
+# The sample backend's topics, in the order its fixtures define them (there
+# in the backend's spelling). The catalogue is matched by exact name, so
+# backend_spelling() of each must be what the backend sends.
 BACKEND_TOPICS = [
     "Technology", "Apple", "Google", "Microsoft", "Artificial Intelligence", "Smartphones", "Video Games",
     "Space", "Science", "Health", "Medicine", "Climate Change", "Environment", "Energy",
@@ -131,14 +136,35 @@ TAXONOMY = [
 ]
 
 
+# The backend's plain form of display names with an ampersand: the reverse of
+# the app's display table.
+PLAIN_FORMS = {
+    "business & finance": "business finance",
+    "technology & internet": "technology internet",
+    "war & conflict": "war conflict",
+    "law & crime": "law crime",
+    "diasters & accidents": "disaster accident",
+    "health & medicine": "health medical pharma",
+    "hospitality & recreation": "hospitality recreation",
+    "food & drink": "food and drink",
+    "entertainment & culture": "entertainment culture",
+    "religion & belief": "religion belief",
+}
+
+
+def backend_spelling(name):
+    lower = name.lower()
+    return PLAIN_FORMS.get(lower, lower.replace(" & ", " and "))
+
+
 def catalogue():
     names, seen = [], set()
 
     def add(name):
-        key = name.lower()
+        key = backend_spelling(name)
         if key not in seen:
             seen.add(key)
-            names.append(name)
+            names.append(key)
 
     for t in BACKEND_TOPICS:
         add(t)
@@ -157,8 +183,9 @@ def taxonomy():
         "updated": "2015-10-01",
         "updatedBy": "tools/generate_topics.py",
         "taxonomy": [
-            {"category": category,
-             "subcategory": [{"topic": topic, "subtopics": subtopics} for topic, subtopics in entries]}
+            {"category": backend_spelling(category),
+             "subcategory": [{"topic": backend_spelling(topic), "subtopics": [backend_spelling(s) for s in subtopics]}
+                             for topic, subtopics in entries]}
             for category, entries in TAXONOMY
         ],
     }

@@ -24,7 +24,7 @@ Profile android(std::string id, std::string model, std::string version, int pw, 
     p.screenInches = inches;
     p.statusBarPortrait = p.statusBarLandscape = 24;
     p.capabilities.androidShare = true;
-    p.capabilities.storeRatingPopup = false;
+    p.capabilities.storeRatingPopup = true;  // the Play Store can ask for a rating
     return p;
 }
 
@@ -88,6 +88,7 @@ std::vector<Profile> builtIn() {
         p.capabilities.accelerometer = false;
         p.capabilities.shake = false;
         p.capabilities.sms = false;
+        p.capabilities.storeRatingPopup = false;
         all.push_back(p);
     }
     return all;

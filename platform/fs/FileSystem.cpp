@@ -286,9 +286,13 @@ bool FileSystem::writeFile(const std::string& dir, const std::string& p, const s
         ok = false;
         why = sysError("cannot stamp", tmp);
     }
-    if (ok && sync == Sync::Durable && ::fsync(fd) != 0) {
-        ok = false;
-        why = sysError("cannot flush", tmp);
+    if (ok && sync == Sync::Durable) {
+        if (::fsync(fd) == 0) {
+            ++flushed_;
+        } else {
+            ok = false;
+            why = sysError("cannot flush", tmp);
+        }
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -308,11 +312,12 @@ bool FileSystem::writeFile(const std::string& dir, const std::string& p, const s
     return true;
 }
 
-bool FileSystem::append(Dir d, const std::string& name, const std::string& bytes) {
+bool FileSystem::append(Dir d, const std::string& name, const std::string& bytes, Sync sync) {
     auto p = writablePath(d, name);
     if (!p) return false;
     const double now = nowSeconds();
     if (!std::isfinite(now)) return fail("bad time for " + *p);
+    const bool created = ::access(p->c_str(), F_OK) != 0;
     // Not through a link, and without blocking on a FIFO.
     int fd = ::open(p->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode);
     if (fd < 0) return fail(sysError("cannot open", *p));
@@ -328,11 +333,20 @@ bool FileSystem::append(Dir d, const std::string& name, const std::string& bytes
         ok = false;
         why = sysError("cannot stamp", *p);
     }
+    if (ok && sync == Sync::Durable) {
+        if (::fsync(fd) == 0) {
+            ++flushed_;
+        } else {
+            ok = false;
+            why = sysError("cannot flush", *p);
+        }
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = sysError("cannot close", *p);
     }
     if (!ok) return fail(why);
+    if (sync == Sync::Durable && created && !syncDirectory(root(d))) return fail(sysError("cannot flush", root(d)));
     return true;
 }
 

@@ -86,8 +86,10 @@ public:
     bool write(Dir d, const std::string& name, const std::string& bytes, Sync sync = Sync::None);
     // Appends (creating the file when missing), then stamps. Not atomic: a
     // failure may leave part of the bytes appended, never loses the old ones.
-    // A link or a non-regular file under the name is refused.
-    bool append(Dir d, const std::string& name, const std::string& bytes);
+    // A link or a non-regular file under the name is refused. Durable: the
+    // file is flushed before the call returns (and the directory, when the
+    // append created the file).
+    bool append(Dir d, const std::string& name, const std::string& bytes, Sync sync = Sync::None);
     // Removes a file. False when it did not exist.
     bool remove(Dir d, const std::string& name);
     // Names in a directory (or in a sub-directory of the resources), sorted;
@@ -123,6 +125,10 @@ public:
     int removeLeftovers(const std::vector<std::string>& spare = {});
     int removeLeftovers(Dir d, const std::vector<std::string>& spare = {});
 
+    // How many files this layer has flushed to disk so far (durable writes
+    // and appends): what a caller can check its durable writes by.
+    std::uint64_t flushedFiles() const { return flushed_; }
+
     // The reason of the last failed operation on this thread.
     static const std::string& lastError();
 
@@ -137,6 +143,7 @@ private:
 
     Roots roots_;
     const Clock* clock_;
+    std::uint64_t flushed_ = 0;
 };
 
 // Creates `path` for writing: a new regular file of mode 0600, never an

@@ -7,13 +7,14 @@
 
 #include "tests/widgets/WidgetFixture.h"
 
-#include "core/AppServices.h"
 #include "core/Device.h"
-#include "core/PlatformDevice.h"
+#include "platform/device/Device.h"
+#include "platform/device/Profile.h"
 
 #include "cards/BoxTemplate.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tavrin::test {
@@ -23,20 +24,26 @@ protected:
     // Turns the device ("landscapeLeft", "portrait") as the runner would.
     void rotate(const std::string& orientation) { ASSERT_TRUE(rt->rotate(orientation)); }
 
-    // The device facts as the profile gives them, changed by `edit`, from
-    // now on; detection runs again so the globals follow.
-    void editDevice(std::function<void(DeviceInfo&)> edit) {
-        hooks().deviceInfo = [edit] {
-            auto* d = tav::device::Device::current();
-            DeviceInfo info = d ? deviceInfoFrom(*d) : DeviceInfo{};
-            edit(info);
-            return info;
-        };
+    // The device as its profile gives it, changed by `edit`, from now on
+    // (each edit starts again from the booted profile, in the current
+    // orientation); detection runs again so the globals follow.
+    void editDevice(std::function<void(tav::device::Profile&)> edit) {
+        tav::device::Profile p = rt->device().profile();
+        edit(p);
+        auto turned = std::make_unique<tav::device::Device>(p);
+        turned->setOrientation(rt->device().orientation());
+        tav::device::Device::setCurrent(turned.get());
+        edited = std::move(turned);
         detectDevice();
         setDefaultVariablesOnBoot();
     }
+    ~CardsFixture() override {
+        if (edited && tav::device::Device::current() == edited.get()) tav::device::Device::setCurrent(nullptr);
+    }
 
     double H() const { return rt->stage().contentHeight(); }
+
+    std::unique_ptr<tav::device::Device> edited;
 };
 
 // Every field of `expected` as the record holds it: numbers to 1e-9, texts,

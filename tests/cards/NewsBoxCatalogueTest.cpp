@@ -300,7 +300,7 @@ TEST_F(CardsFixture, SettingsButtonFromIos8On) {
         {"7.9", false}, {"", false},     {"beta", false}, {"8a", true},
     };
     for (const auto& [version, button] : versions) {
-        editDevice([v = version](DeviceInfo& d) { d.osVersion = v; });
+        editDevice([v = version](tav::device::Profile& d) { d.platformVersion = v; });
         EXPECT_EQ(getTemplates("special", "no location with button")->get(bt::buttonId),
                   button ? std::optional<std::string>("settings app") : std::nullopt)
             << version;

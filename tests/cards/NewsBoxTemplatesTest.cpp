@@ -270,7 +270,7 @@ TEST_F(CardsFixture, IPadsBySmallTabletIdentifiersOrTheirPixels) {
     boot("ipad-air");
     for (const auto& p : pads) {
         SCOPED_TRACE(p.hardwareId);
-        editDevice([p](DeviceInfo& d) {
+        editDevice([p](tav::device::Profile& d) {
             d.hardwareId = p.hardwareId;
             d.pixelWidth = p.pw;
             d.pixelHeight = p.ph;
@@ -278,9 +278,9 @@ TEST_F(CardsFixture, IPadsBySmallTabletIdentifiersOrTheirPixels) {
         EXPECT_EQ(newsbox::cardDeviceClass(), p.cards);
         EXPECT_EQ(tavrinutils::getDeviceType(), p.general);
     }
-    editDevice([](DeviceInfo& d) { d.hardwareId = "iPad4,4"; });
+    editDevice([](tav::device::Profile& d) { d.hardwareId = "iPad4,4"; });
     EXPECT_EQ(newsbox::getDeviceTemplate("card").perLine, 3);
-    editDevice([](DeviceInfo& d) { d.model = "iPhone"; });
+    editDevice([](tav::device::Profile& d) { d.model = "iPhone"; });
     EXPECT_EQ(newsbox::cardDeviceClass(), "phone");
 }
 
@@ -301,7 +301,7 @@ TEST_F(CardsFixture, AndroidByInchesAndAnUnknownDensityIsAPhone) {
         {1600, 2560, 0, "phone"},            // no density: no inches
     };
     for (const auto& s : screens) {
-        editDevice([s](DeviceInfo& d) {
+        editDevice([s](tav::device::Profile& d) {
             d.pixelWidth = s.pw;
             d.pixelHeight = s.ph;
             d.density = s.dpi;

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace tavrin;
 using tav::fs::Dir;
 using tav::net::FakeReply;
@@ -179,9 +181,11 @@ TEST_F(AccountsTest, CreationSendsTopicsUploadsTheLogAndChecksForRecommendations
     EXPECT_EQ(timesOf("/timeline/add"), (std::vector<double>{t0 + 2000, t0 + 4000, t0 + 6000}));
     EXPECT_EQ(fieldValue(uploads[0]->body, "timestamp"), "1767220000");
     EXPECT_EQ(fieldValue(uploads[2]->body, "clusterid"), "1003");
-    // The poll at 8 s finds the queue empty: forced profile downloads 2, 30 and 150 s later.
+    // The poll at 8 s finds the queue empty: forced profile downloads 2, 30 and 150 s later
+    // (forced: a stored profile younger than 3 minutes does not hold them back).
+    files::writeAtomic(Dir::Documents, "user-profile.json", "{}");
     loop.advance(160000);
-    EXPECT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
+    ASSERT_EQ(timesOf("/api/user/view"), (std::vector<double>{t0 + 10000, t0 + 38000, t0 + 158000}));
     EXPECT_NE(sent("/api/user/view")[0]->url.find("mobileid=acc%2042&"), std::string::npos);
 
     // Checks 30 s after creation, then every 60 s, while nothing reaches the threshold.
@@ -322,6 +326,110 @@ TEST_F(AccountsTest, ConfirmRepairsASliderBelowOne) {
     EXPECT_FALSE(accountCreationMasterController("something else"));
 }
 
+// --- what the new account must not lose ------------------------------------
+
+// A post of the guest's topics that fails is tried again; until it succeeds
+// the downloaded profiles (the server's list lacks the topics) keep them.
+TEST_F(AccountsTest, GuestTopicsSurviveAFailedPostAndTheProfilesWithoutThem) {
+    const std::string root = G.BACKEND_REQUEST_STRING;
+    int posts = 0;
+    transport->on(root + "/subjects/add", FakeReply::ok(R"({"status":1})"));
+    transport->on([&](const tav::net::FakeRequest& r) { return r.url == root + "/subjects/add" && ++posts == 1; },
+                  FakeReply::failure());
+    transport->on(root + "/api/user/view", FakeReply::ok(R"({"name":"New","subjects":[]})"));
+    transport->on(root + "/stream", FakeReply::never());
+    becomePending();
+    // The poll finds no guest log: a profile download at 4 s brings the
+    // server's empty list.
+    loop.advance(5000);
+    EXPECT_TRUE(errorSent("topic add network error"));
+    ASSERT_EQ(sent("/api/user/view").size(), 1u);
+    EXPECT_EQ(G.USER_PROFILE["name"], "New");
+    EXPECT_EQ(G.USER_PROFILE["subjects"], Json({"science", "food & drink"}));
+    EXPECT_EQ(getPreference("user_profile_subject_count"), "2");
+
+    loop.advance(6000);
+    // Tried again 10 s after the failure came back (on the next frame).
+    auto times = timesOf("/subjects/add");
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[1] - times[0], 10000, 20);
+    EXPECT_EQ(sent("/subjects/add")[1]->body, sent("/subjects/add")[0]->body);
+    EXPECT_TRUE(guestTopicsToSend().empty()) << "sent";
+
+    // From now on the server's list is the list.
+    transport->on(root + "/api/user/view", FakeReply::ok(R"({"subjects":["science"]})"));
+    downloadUserJsonProfile(G.USER_NAME, true);
+    loop.advance(10);
+    EXPECT_EQ(G.USER_PROFILE["subjects"], Json({"science"}));
+}
+
+TEST_F(AccountsTest, TopicPostsAreTriedABoundedNumberOfTimes) {
+    transport->on(G.BACKEND_REQUEST_STRING + "/subjects/add", FakeReply::ok(R"({"status":-1,"error":"x"})"));
+    transport->on(G.BACKEND_REQUEST_STRING + "/api/user/view", FakeReply::never());
+    transport->on(G.BACKEND_REQUEST_STRING + "/stream", FakeReply::never());
+    becomePending();
+    loop.advance(600000);
+    // 10, 20 and 30 s after each refusal came back.
+    auto times = timesOf("/subjects/add");
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(kTopicPostAttempts));
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 10000.0 * i, 20);
+    auto texts = errors();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "topic add network error"), kTopicPostAttempts);
+    EXPECT_TRUE(errorSent("topic add given up"));
+    EXPECT_TRUE(guestTopicsToSend().empty());
+}
+
+// A guest-log line whose upload fails goes back into the queue and is sent
+// again at the 2 s pace; one that keeps failing is given up after
+// kGuestLogLineAttempts tries. The profile downloads wait for the last answer.
+TEST_F(AccountsTest, FailedGuestLogLinesAreTriedAgainAtTheSamePace) {
+    const std::string root = G.BACKEND_REQUEST_STRING;
+    files::writeAtomic(Dir::Documents, "guest-actions.log", "1767220000,read,1001\n1767220100,share,1002\n");
+    int uploads = 0;
+    transport->on(root + "/subjects/add", FakeReply::ok("{}"));
+    transport->on(root + "/timeline/add", FakeReply::ok("{}"));
+    transport->on([&](const tav::net::FakeRequest& r) { return r.url == root + "/timeline/add" && ++uploads == 1; },
+                  FakeReply::failure());
+    transport->on(root + "/api/user/view", FakeReply::never());
+    transport->on(root + "/stream", FakeReply::never());
+    becomePending();
+    const double t0 = 1;
+    loop.advance(9000);
+    EXPECT_EQ(timesOf("/timeline/add"), (std::vector<double>{t0 + 2000, t0 + 4000, t0 + 6000}));
+    std::vector<std::string> ids;
+    for (auto* r : sent("/timeline/add")) ids.push_back(fieldValue(r->body, "clusterid"));
+    EXPECT_THAT(ids, ElementsAre("1001", "1002", "1001"));
+    EXPECT_EQ(fieldValue(sent("/timeline/add")[2]->body, "timestamp"), "1767220000") << "the time in the log";
+    EXPECT_TRUE(errorSent("unable to log timeline event, no error status"));
+    EXPECT_FALSE(errorSent("guest log line upload given up"));
+    loop.advance(2000);
+    EXPECT_EQ(timesOf("/api/user/view"), std::vector<double>{t0 + 10000}) << "the poll at 8 s found nothing left";
+}
+
+TEST_F(AccountsTest, AGuestLogLineThatKeepsFailingIsGivenUp) {
+    const std::string root = G.BACKEND_REQUEST_STRING;
+    files::writeAtomic(Dir::Documents, "guest-actions.log", "1767220000,read,1001\n");
+    transport->on(root + "/subjects/add", FakeReply::ok("{}"));
+    // Each failure takes 3 s to arrive: the chain waits for it.
+    transport->on(root + "/timeline/add", FakeReply::ok("busy", 503).after(3000));
+    transport->on(root + "/api/user/view", FakeReply::never());
+    transport->on(root + "/stream", FakeReply::never());
+    becomePending();
+    const double t0 = 1;
+    loop.advance(15000);
+    EXPECT_EQ(timesOf("/timeline/add"), (std::vector<double>{t0 + 2000, t0 + 6000, t0 + 10000}));
+    auto texts = errors();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "unable to log timeline event, error 503"),
+              kGuestLogLineAttempts);
+    EXPECT_TRUE(errorSent("guest log line upload given up"));
+    EXPECT_TRUE(sent("/api/user/view").empty());
+    loop.advance(2000);
+    // Given up at 13 s; the poll at 14 s finds nothing left or waiting.
+    EXPECT_EQ(timesOf("/api/user/view"), std::vector<double>{t0 + 16000});
+    loop.advance(60000);
+    EXPECT_EQ(sent("/timeline/add").size(), 3u);
+}
+
 TEST_F(AccountsTest, AnUnreadableCountRestartsAtOne) {
     G.NUM_ARTICLES_READ = std::nan("");
     readArticles(1);
@@ -354,8 +462,17 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
     downloadUserJsonTimeline(G.USER_NAME);
     auto oldRequest = transport->last()->id;
     transport->on(G.BACKEND_REQUEST_STRING + "/api/user/view", FakeReply::never());
-    screens->gotoScreen("scene3-search");
-    ASSERT_TRUE(screens->exists("scene3-search"));
+    // Every screen built for the old account is built afresh for the new one.
+    const std::vector<std::string> perAccount = {
+        "scene2", "scene2a", "scene3-search", "scene4-add-subject-search", "scene8-webview", "scene11-user-profile",
+        "scene12-addsubjects", "scene15-map", "scene16-sourcesubjects", "scene18-error", "scene24-facebook-save"};
+    for (const auto& name : perAccount) {
+        if (!screens->isRegistered(name))
+            screens->registerScreen(name, [this] { return std::make_shared<test::EntryRecorder>(&entries); });
+        screens->gotoScreen(name);
+        ASSERT_TRUE(screens->exists(name)) << name;
+    }
+    screens->gotoScreen("scene1");
 
     ASSERT_TRUE(resetAccountWithNewId(std::string("new id"), std::nullopt, std::nullopt, nullptr, std::nullopt,
                                       std::string("123456789")));
@@ -373,7 +490,8 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
     EXPECT_TRUE(G.GUEST_LOG_LINES.empty());
     EXPECT_TRUE(G.UPLOAD_GUEST_ACTION_QUEUE.empty());
     EXPECT_THAT(events(), testing::Contains("User/user account sync"));
-    EXPECT_FALSE(screens->exists("scene3-search"));
+    for (const auto& name : perAccount) EXPECT_FALSE(screens->exists(name)) << name;
+    EXPECT_TRUE(screens->exists("scene1")) << "the screen shown stays until the switch";
 
     // Only what the reset writes again: preferences and the new database.
     for (auto& name : files::list(Dir::Documents))
@@ -428,7 +546,18 @@ TEST_F(AccountsTest, SwitchRebuildsTheHomeScreenInEmbarkMode) {
     screens->gotoScreen("scene1");
     entries.clear();
     switchAccountWithNewId();
-    loop.advance(400);
+    // "fromBottom" over 325 ms: the new home screen rises from below.
+    loop.advance(160);
+    ASSERT_TRUE(screens->transitioning());
+    auto* view = screens->getScreen("scene1")->view();
+    EXPECT_GT(view->y(), 0);
+    EXPECT_EQ(view->alpha(), 1);
+    loop.advance(155);
+    EXPECT_TRUE(screens->transitioning());
+    loop.advance(25);
+    EXPECT_FALSE(screens->transitioning());
+    EXPECT_EQ(view->y(), 0);
+    loop.advance(60);
     EXPECT_EQ(removed, 1);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].screen, "scene1");

@@ -287,6 +287,29 @@ TEST_F(ActivityTest, GuestSaveModesWriteTheirOwnFileAtomically) {
     EXPECT_EQ(names, (std::vector<std::string>{kGuestSubjectsFile, kGuestTimelineFile}));  // no temporaries left
 }
 
+// What identifies the account and all a guest has survive a power cut: each
+// is flushed to disk before it replaces the old file; other files are not.
+TEST_F(ActivityTest, AccountAndGuestFilesAreWrittenDurably) {
+    beGuest();
+    auto flushed = [this] { return fs->flushedFiles(); };
+    auto n = flushed();
+    for (const char* key : {"user_name", "user_logged_in", "embark_process_complete"}) {
+        ASSERT_TRUE(savePreference(key, "x"));
+        EXPECT_EQ(flushed(), ++n) << key;
+    }
+    ASSERT_TRUE(savePreference("boot_counter", "2"));
+    ASSERT_TRUE(savePreference("dark_theme_enabled", "enabled"));
+    EXPECT_EQ(flushed(), n) << "other preferences are not worth a disk flush";
+
+    G.USER_PROFILE = Json::parse(R"({"subjects":["A"],"redrawRequired":false})");
+    ASSERT_TRUE(guestLocalStorageMasterController("save"));
+    EXPECT_EQ(flushed(), n += 2);
+    ASSERT_EQ(timelineLogEvent("hate", "1001", story), true);
+    EXPECT_EQ(flushed(), n += 1) << "the guest log line";
+    ASSERT_EQ(timelineLogEvent("read", "1001", story), true);
+    EXPECT_EQ(flushed(), n += 2) << "the log line and the guest timeline";
+}
+
 // --- three-dot menu actions
 
 namespace {
@@ -322,6 +345,7 @@ protected:
 TEST_F(MenuActionsTest, NotInterestedLogsHatesAndRemembersTheFirstDislike) {
     tavrinutils::markNotInterested("1001", story, "scene 1");
     EXPECT_EQ(barText(), "Marked as not interested");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2, 1e-9);
     EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=hate&clusterid=1001")));
     EXPECT_EQ(allClusterIds("articles_hated"), (std::vector<std::string>{"1001"}));
     EXPECT_THAT(events(), ::testing::Contains("User/hated tap scene 1"));
@@ -333,6 +357,7 @@ TEST_F(MenuActionsTest, NotInterestedLogsHatesAndRemembersTheFirstDislike) {
 TEST_F(MenuActionsTest, BookmarkLogsAFavoriteButWritesNoLikesRow) {
     tavrinutils::bookmark("1001", story, "scene 5");
     EXPECT_EQ(barText(), "Saved bookmark");
+    EXPECT_NEAR(test::messageBarSeconds(loop), 2.5, 1e-9);
     EXPECT_THAT(actionsPosted(), ::testing::ElementsAre(::testing::HasSubstr("action=favorite&clusterid=1001")));
     ASSERT_EQ(G.TIMELINE_LOCAL_TABLE.size(), 1u);
     EXPECT_EQ(G.TIMELINE_LOCAL_TABLE[0]["timeline_action"], "favorite");

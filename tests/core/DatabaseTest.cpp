@@ -112,6 +112,26 @@ TEST_F(DatabaseTest, SecondBookmarkReplacesTheRowAndRemoveOnlyStoresNothing) {
     EXPECT_TRUE(rowsOf("likes").empty());                                    // the other table untouched
 }
 
+// Re-bookmarking is a delete and an insert; when the insert fails (here the
+// database refuses it, as a full disk would) the old bookmark must stay.
+TEST_F(DatabaseTest, FailedReBookmarkKeepsTheOldRow) {
+    ASSERT_TRUE(bookmarkSharedLikedSQL("likes", story, "http://a"));
+    ASSERT_TRUE(G.db->exec("CREATE TRIGGER full_disk BEFORE INSERT ON likes BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_FALSE(bookmarkSharedLikedSQL("likes", story, "http://b"));
+    EXPECT_TRUE(errorSent("sql insertion error"));
+    auto rows = rowsOf("likes");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["articleURL"], tav::db::Value(b64("http://a")));
+    EXPECT_TRUE(isClusterMarkedAsSaved("1001"));
+
+    // The database is usable afterwards: no transaction was left open.
+    ASSERT_TRUE(G.db->exec("DROP TRIGGER full_disk"));
+    EXPECT_TRUE(bookmarkSharedLikedSQL("likes", story, "http://c"));
+    rows = rowsOf("likes");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["articleURL"], tav::db::Value(b64("http://c")));
+}
+
 TEST_F(DatabaseTest, StoryWithoutArticlesOrSubjectsStillGetsARow) {
     Json bare = Json::parse(R"({"id":"7","score":"not a number"})");
     ASSERT_TRUE(bookmarkSharedLikedSQL("likes", bare, ""));

@@ -65,6 +65,8 @@ TEST_F(DeviceDetect, ClassesAcrossProfiles) {
         {"unlisted iphone", ios("iPhone", "iPhone8,1", 750, 1334), "ios", "iPhone8,1", true, "phone"},
         {"iphone 4s", ios("iPhone", "iPhone4,1", 640, 960), "ios", "iPhone 4s", true, "phone"},
         {"old iphone", ios("iPhone", "iPhone1,1", 320, 480), "ios", "iPhone", false, "phone"},
+        {"iphone 5c: high density by the table", ios("iPhone", "iPhone5,3", 640, 1136), "ios", "iPhone 5c", true,
+         "phone"},
         {"desktop", desktop, "os x", "unknown", false, "large tablet"},
         {"desktop simulator", sim, "os x", "unknown", false, "phone"},
     };
@@ -100,6 +102,22 @@ TEST_F(DeviceDetect, IosSpecifics) {
     detectDevice();
     EXPECT_EQ(G.OVERLAY_POPUP_OUT_ANIMATION_SPEED, 60);
     EXPECT_FALSE(G.DEVICE_IS_OVERSIZED);
+    // The five oldest iPhones (every model id of each) get the short pop-up
+    // time; the next ones keep the constant.
+    struct PopUp {
+        const char* id;
+        double ms;
+    } popUps[] = {{"iPhone4,1", 60},  {"iPhone3,1", 60},  {"iPhone3,2", 60},  {"iPhone3,3", 60},
+                  {"iPhone1,1", 60},  {"iPhone1,2", 60},  {"iPhone2,1", 60},  {"iPhone5,1", 275},
+                  {"iPhone5,3", 275}, {"iPhone6,1", 275}, {"iPhone7,2", 275}, {"iPad2,1", 275}};
+    for (const auto& p : popUps) {
+        resetGlobals();
+        setGlobalConstants();
+        device = ios(std::string(p.id).starts_with("iPad") ? "iPad" : "iPhone", p.id, 640, 960);
+        applyDevice();
+        detectDevice();
+        EXPECT_EQ(G.OVERLAY_POPUP_OUT_ANIMATION_SPEED, p.ms) << p.id;
+    }
 }
 
 TEST_F(DeviceDetect, FontSizes) {

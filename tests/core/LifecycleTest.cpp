@@ -62,6 +62,12 @@ class ResumeThresholdTest : public LifecycleTest, public ::testing::WithParamInt
 TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
     const auto& c = GetParam();
     registeredUser();
+    // A status bar in another colour (the search screen's white): only the
+    // rebuilding resume puts back the normal one.
+    device.statusBarPortrait = 24;
+    applyDevice();
+    tavrinutils::setStatusBarColor("boot");
+    tavrinutils::setStatusBarColor("search");
     sleepFor(c.asleep);
     std::vector<std::string> want = {"initializeSQL"};
     if (c.downloads) {
@@ -79,6 +85,12 @@ TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
         EXPECT_TRUE(gotos[0].params.empty());
     }
     EXPECT_THAT(eventActions(), ElementsAre(std::string("User/") + c.event));
+    tav::Node* band = nullptr;
+    for (auto& n : stage->top()->children())
+        if (n->name() == "permanentStatusBar") band = n.get();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->fill(), c.rebuild ? (tav::Color{G.STATUS_BAR.r, G.STATUS_BAR.g, G.STATUS_BAR.b, 1})
+                                      : (tav::Color{1, 1, 1, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -160,6 +160,15 @@ TEST_F(LocationTest, AndroidWatchdogReportsAStartThatHearsNothing) {
     loop.advance(6000);
     EXPECT_THAT(locationErrors, IsEmpty());
 
+    // Any other mode counts as an answer, and does nothing else.
+    location.clearFix();
+    start();
+    const auto requests = transport->requests().size();
+    EXPECT_TRUE(userLocationHandler({}, "some other mode"));
+    loop.advance(6000);
+    EXPECT_THAT(locationErrors, IsEmpty());
+    EXPECT_EQ(transport->requests().size(), requests);
+
     // No watchdog elsewhere.
     G.DEVICE_TYPE = "ios";
     location.clearFix();

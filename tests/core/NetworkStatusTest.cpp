@@ -154,6 +154,20 @@ TEST_F(NetworkStatusTest, BannerComesIntoViewAfterItsDelay) {
     fail(t, 5);  // further failures while shown change nothing
     EXPECT_EQ(t->bannerRect(), rect);
     EXPECT_EQ(events().size(), 1u);
+
+    // On hide all three parts slide to the content height together: at any
+    // moment they have covered the same share of their way down.
+    t->registerSuccess();
+    loop.advance(100);
+    ASSERT_TRUE(rect->isAlive());
+    const double share = (rect->y() - (H - 39)) / 39;
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 1);
+    EXPECT_NEAR(text->y(), H - 29.6 + 29.6 * share, 1e-9);
+    EXPECT_NEAR(icon->y(), H - 30 + 30 * share, 1e-9);
+    loop.advance(60);
+    EXPECT_FALSE(text->isAlive());
+    EXPECT_FALSE(icon->isAlive());
 }
 
 TEST_F(NetworkStatusTest, ReprobesEvery30sUntilTheNetworkAnswers) {

@@ -507,6 +507,17 @@ TEST_F(Prefs, GlobalConstants) {
     EXPECT_EQ(caps.back(), "Women's");
     EXPECT_EQ(std::count(caps.begin(), caps.end(), "OECD"), 2);
     EXPECT_EQ(std::count(caps.begin(), caps.end(), "LGBT"), 2);
+    // The whole list, in its order.
+    EXPECT_EQ(caps, (std::vector<std::string>{
+        "NSA", "NFL", "iOS", "iPad", "iPhone", "iPod", "iTunes", "NBC", "ABC", "CBS", "NBA", "CIA", "NASA", "BBC",
+        "PBS", "CNN", "NPR", "FBI", "LG", "XL", "MTV", "AT&T", "HDMI", "MIT", "USB", "NHL", "LGBT", "HP", "AP", "OS",
+        "IRS", "SEC", "CBC", "OECD", "ESPN", "HBO", "HTC", "US", "GOP", "BMW", "NCAA", "CDC", "CBO", "EEOC", "FCC",
+        "FTC", "GAO", "IMF", "NATO", "OECD", "ROTC", "TVA", "USA", "VA", "USMC", "NYSE", "eBay", "UN", "UN Court",
+        "IBM", "MLB", "DNA", "4G", "RPG", "AOL", "API", "FIFA", "ISP", "3G", "SMS", "SUVs", "SUV", "GPU", "AMD",
+        "NASDAQ", "DirecTV", "PS3", "SSL", "CNET", "CNBC", "iOS SDK", "SDK", "FDA", "NASCAR", "3M", "MP3", "OLED",
+        "IV", "III", "LTE", "Google's", "McLaren", "ISIS", "Smart TV", "Apple TV", "iCloud", "GM", "3D Printing",
+        "JPMorgan", "URL", "AMC", "DoJ", "GCHQ", "OkCupid", "YouTube", "SpaceX", "LGBT", "iWatch", "BT", "EFF",
+        "ACLU", "IoT", "AI", "MSNBC", "TSA", "ICANN", "Women's"}));
     EXPECT_EQ(G.DO_NOT_CAPITALIZE_THESE_STRINGS,
               (std::vector<std::string>{"of", "de", "the", "and", "to", "by", "in", "for"}));
     ASSERT_EQ(G.GEO_BLACKLIST.size(), 5u);

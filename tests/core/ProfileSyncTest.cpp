@@ -68,6 +68,9 @@ TEST_F(ProfileSyncTest, BadProfileRepliesKeepTheStoredCopyAndTheProfileInMemory)
         {"undecodable", FakeReply::ok(R"({"subjects":["x")")},
         {"a list", FakeReply::ok(R"(["a","b"])")},
         {"empty", FakeReply::ok("")},
+        // The backend's answer for an account it does not know, with 200.
+        {"error object", FakeReply::ok(R"({"status":-1,"error":"unknown user"})")},
+        {"no topic list", FakeReply::ok(R"({"name":"Reader","subjects":"science"})")},
         {"status 503", FakeReply::ok(profileText({"other"}), 503)},
         {"transport error", FakeReply::failure()},
     };
@@ -127,6 +130,10 @@ TEST_F(ProfileSyncTest, StoredProfileThatDoesNotDecodeKeepsTheCurrentOne) {
     files::writeAtomic(Dir::Documents, kUserProfileFile, "{\"subjects\": [");
     EXPECT_FALSE(loadStoredUserProfile());
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", {"a"}}}));
+    // An error reply an earlier version stored is no profile either.
+    files::writeAtomic(Dir::Documents, kUserProfileFile, R"({"status":-1,"error":"unknown user"})");
+    EXPECT_FALSE(loadStoredUserProfile());
+    EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", {"a"}}}));
     files::writeAtomic(Dir::Documents, kUserProfileFile, profileText({"b"}));
     EXPECT_TRUE(loadStoredUserProfile());
     EXPECT_EQ(G.USER_PROFILE["subjects"], Json({"b"}));
@@ -166,6 +173,8 @@ TEST_F(ProfileSyncTest, BadTimelineRepliesChangeNothing) {
         {"short", FakeReply::ok(R"({"all":[]})")},
         {"undecodable", FakeReply::ok(stored.substr(0, stored.size() - 2))},
         {"a list", FakeReply::ok("[" + std::string(120, ' ') + "]")},
+        {"error object", FakeReply::ok(R"({"status":-1,"error":"unknown user","pad":")" + std::string(100, 'x') + "\"}")},
+        {"a list of another type", FakeReply::ok(R"({"all":{"read":[]},"pad":")" + std::string(100, 'x') + "\"}")},
         {"status 500", FakeReply::ok(timelineText({{"read", "6", "New"}}), 500)},
         {"transport error", FakeReply::failure()},
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tavrin;
 using queuecontroller::Options;
 
@@ -111,4 +113,53 @@ TEST(QueueController, QueuesAreIndependentAndBadArgumentsIgnored) {
     q1->setCallback(nullptr);  // ignored
     q1->insert("download", "three", 1);
     EXPECT_EQ(r1.got.size(), 2u);
+}
+
+TEST(QueueController, MaximumIsComparedAsANumber) {
+    // A receiver that counts every item it gets as running: the number handed
+    // out of ten waiting items is the number allowed to run at once.
+    struct Case {
+        const char* what;
+        std::optional<double> max;
+        std::size_t handedOut;
+    } cases[] = {
+        {"absent", std::nullopt, 5},
+        {"2", 2, 2},
+        {"2.5: fewer than the maximum lets a third go", 2.5, 3},
+        {"0.5", 0.5, 1},
+        {"3e9", 3e9, 10},
+        {"1e12", 1e12, 10},
+        {"infinity", std::numeric_limits<double>::infinity(), 10},
+        {"0", 0, 5},
+        {"-3", -3, 5},
+        {"-1e12", -1e12, 5},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t got = 0;
+        std::shared_ptr<queuecontroller::Queue> q;
+        q = queuecontroller::create(Options{c.max, std::nullopt}, [&](const std::string&, const std::string&) {
+            got++;
+            q->increment();
+        });
+        q->disable();
+        for (int i = 0; i < 10; ++i) q->insert("download", std::to_string(i), 1);
+        q->enable();
+        q->start();
+        EXPECT_EQ(got, c.handedOut);
+        EXPECT_EQ(q->allowImmediateDownload(), c.handedOut == 10);
+    }
+}
+
+TEST(QueueController, DecrementWithNothingRunningStillDispatches) {
+    Recorder r;
+    auto q = queuecontroller::create(Options{}, r.cb());
+    q->disable();
+    q->insert("download", "a", 1);
+    q->enable();
+    EXPECT_TRUE(r.got.empty());
+    q->decrement();
+    EXPECT_EQ(q->running(), 0);
+    EXPECT_EQ(r.got, (std::vector<std::string>{"download:a"}));
 }

@@ -172,16 +172,29 @@ TEST(LocalTimelineEntry, CopiesTheListedFieldsOnly) {
     auto e = makeLocalTimelineEntry(story, "read", 1767225600.9);
     for (const char* gone : {"rank", "why", "score", "match_score", "timeline_device", "backend_extra"})
         EXPECT_FALSE(e.contains(gone)) << gone;
-    for (auto& f : localTimelineFields()) {
-        if (story.contains(f)) {
-            EXPECT_EQ(e[f], story[f]) << f;
-        }
-    }
     EXPECT_EQ(e["timeline_action"], "read");
     EXPECT_EQ(e["timeline_last_seen"], 1767225600);
 
     story["title"] = "changed";  // a copy, not the story itself
     EXPECT_EQ(e["title"], "Storm hits coast");
+
+    // A story with every field: the entry holds exactly these eighteen and
+    // the two of its own.
+    const std::vector<std::string> copied = {
+        "title",      "articles",     "trending",  "image_bytes",   "social_score",  "trending_rank",
+        "summary_origin", "image_main_color", "createtime", "site", "image_height", "image_url",
+        "image_width", "image_is_logo", "subjects", "summary", "nbArticles", "id"};
+    Json full = Json::object();
+    int n = 0;
+    for (const auto& f : copied) full[f] = "value " + std::to_string(++n);
+    for (const char* other : {"rank", "why", "score", "match_score", "social_twt_tweets", "social_fb_shares",
+                              "have_location", "location_formatted", "lat", "lon", "timeline_device"})
+        full[other] = "not copied";
+    Json want = Json::object();
+    for (const auto& f : copied) want[f] = full[f];
+    want["timeline_action"] = "favorite";
+    want["timeline_last_seen"] = 100;
+    EXPECT_EQ(makeLocalTimelineEntry(full, "favorite", 100), want);
 }
 
 TEST(StoryPhoto, NoneWithoutAddressOrForALogo) {
@@ -198,10 +211,15 @@ TEST(StoryPhoto, NoneWithoutAddressOrForALogo) {
 }
 
 TEST(SharedRecords, OneRecordForEveryHolder) {
-    auto refs = shareRecords(Json::parse(R"([{"id":"1"},{"id":"2"}])"));
-    ASSERT_EQ(refs.size(), 2u);
-    auto other = refs[1];
-    (*refs[1])["read"] = true;
-    EXPECT_EQ((*other)["read"], true);
+    const Json decoded = Json::parse(R"([{"id":"1"},{"id":"2"}])");
+    auto tab = shareRecords(decoded);
+    ASSERT_EQ(tab.size(), 2u);
+    // The article view takes the tab's list: a field written through its
+    // holder is seen through the tab's, and only on that story.
+    std::vector<RecordRef> articleView(tab.begin(), tab.end());
+    (*articleView[1])["read"] = true;
+    EXPECT_EQ((*tab[1])["read"], true);
+    EXPECT_FALSE(tab[0]->contains("read"));
+    EXPECT_FALSE(decoded[1].contains("read")) << "the records are the app's own, not the decoded reply";
     EXPECT_TRUE(shareRecords(Json::object()).empty());
 }

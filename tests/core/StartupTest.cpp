@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -93,6 +95,21 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     EXPECT_EQ(r.timeoutMs, 6000);
     EXPECT_FALSE(splashAtRequest);
     EXPECT_NE(G.loadScreenAnimation, nullptr);
+    // The start-up timing is the time since launch when it is sent.
+    loop.advance(9);
+    auto timings = hits("timing");
+    ASSERT_EQ(timings.size(), 1u);
+    EXPECT_EQ(timings[0]["time"], 260);
+}
+
+// The theme colours are loaded after device detection: the status-bar colour
+// is the detected platform's.
+TEST_F(StartupTest, ThemeColoursFollowTheDetectedPlatform) {
+    boot();
+    EXPECT_EQ(G.DEVICE_TYPE, "android");
+    EXPECT_EQ(G.STATUS_BAR.r, 35 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.g, 180 / 255.0);
+    EXPECT_EQ(G.STATUS_BAR.b, 255 / 255.0);
 }
 
 // A short or non-list launch reply never replaces the stored summary; the
@@ -136,6 +153,13 @@ TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, c.screen);
     EXPECT_EQ(gotos[0].params.contains("summaryRequestedTime"), std::string(c.screen) == "scene1");
+    // The stored profile or the guest's files, never both: a registered
+    // user's profile is not overwritten by a guest file.
+    const std::string state = c.state;
+    const bool guest = state.empty() || state == "guest";
+    auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("loadStoredUserProfile"), guest ? 0 : 1);
+    EXPECT_EQ(count("guestLocalStorageMasterController load"), guest ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
@@ -159,9 +183,66 @@ INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,
                              return name;
                          });
 
+// What killed writes and downloads left half-done is removed at start;
+// the files they were writing stay as they were.
+TEST_F(StartupTest, StartRemovesTheLeftoversOfKilledWritesAndDownloads) {
+    storeAccount(kId, "user logged in", "complete");
+    writeFile(tav::fs::Dir::Documents, ".tmp-write-0123456789abcdef", "half a preference");
+    writeFile(tav::fs::Dir::Documents, ".dl-0123456789abcdef-user-profile.json", "{\"subj");
+    writeFile(tav::fs::Dir::Caches, ".dl-fedcba9876543210-1001.png", std::string(4096, 'p'));
+    writeFile(tav::fs::Dir::Caches, "1001.png", "picture");
+    boot();
+    auto entries = [](const std::filesystem::path& dir) {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (auto& name : entries(root / "documents")) EXPECT_FALSE(tav::fs::FileSystem::isTemporaryName(name)) << name;
+    EXPECT_EQ(entries(root / "caches"), std::vector<std::string>{"1001.png"});
+    EXPECT_EQ(readDoc("user_name.pref"), kId + "\n");
+}
+
+// The stored account state read against the stored id: an account is never
+// taken for a guest (it would be replaced by a new device account five
+// articles later), and a state without an account falls back to guest.
+TEST_F(StartupTest, StoredStateIsReadAgainstTheStoredAccount) {
+    struct Case {
+        std::string id, stored;  // "<none>" = no file
+        std::string state;       // in memory after start-up
+        std::string file;        // user_logged_in.pref afterwards
+        bool firstRun;
+    };
+    const std::string none = "<none>";
+    for (const Case& c : std::vector<Case>{
+             {kId, none, "pending", "pending\n", false},
+             {kId, "", "pending", "pending\n", false},
+             {kId, "logged in!", "pending", "pending\n", false},
+             {kId, "guest", "guest", "guest\n", false},
+             {kId, "user logged in", "user logged in", "user logged in\n", false},
+             {"", "pending", "guest", "guest\n", false},
+             {"", "user logged in", "guest", "guest\n", false},
+             {"", "garbage", "guest", "guest\n", false},
+             {"", none, "guest", "guest\n", true},
+         }) {
+        SCOPED_TRACE("id '" + c.id + "', stored '" + c.stored + "'");
+        resetGlobals();
+        fs->removeContents(tav::fs::Dir::Documents);
+        if (!c.id.empty()) savePref("user_name", c.id);
+        if (c.stored == "") writeFile(tav::fs::Dir::Documents, "user_logged_in.pref", "");
+        else if (c.stored != none) savePref("user_logged_in", c.stored);
+        savePref("embark_process_complete", "complete");
+        boot();
+        EXPECT_EQ(G.USER_LOGGED_IN, c.state);
+        EXPECT_EQ(readDoc("user_logged_in.pref"), c.file);
+        EXPECT_EQ(G.GUEST_INITIAL_STARTUP, c.firstRun);
+        EXPECT_EQ(G.USER_NAME, c.id) << "the stored id is kept";
+    }
+}
+
 TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     storeAccount(kId, "user logged in", "complete");
-    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "{}"));
+    transport->on("http", tav::net::FakeReply::ok(std::string(200, ' ') + "[[]]"));
     std::vector<tav::net::Completion> got;
     homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
     boot();
@@ -171,8 +252,44 @@ TEST_F(StartupTest, LaunchReplyReachesTheHomeHookOnlyWhenItExists) {
     EXPECT_EQ(got[0].status, 200);
     EXPECT_EQ(got[0].responseFile, "user-summary.json");
     EXPECT_EQ(got[0].responseDir, tav::fs::Dir::Documents);
-    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("{}"));
+    EXPECT_THAT(readDoc("user-summary.json"), HasSubstr("[[]]"));
+}
 
+// Only a Home summary replaces the stored one; the home screen's hook still
+// learns of the reply (and finds no new file).
+TEST_F(StartupTest, LaunchRepliesThatAreNoHomeSummaryKeepTheStoredOne) {
+    const std::string stored = "[[{\"id\":\"1\"}]," + std::string(150, ' ') + "[]]";
+    const std::string good = "[[]," + std::string(150, ' ') + "[]]";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() - 1)},
+        {"garbage", std::string(300, '\x07')},
+        {"error object", "{\"status\":-1,\"error\":\"unknown user\"}" + std::string(150, ' ')},
+        {"a short list", "[[],[]]"},
+    };
+    G.USER_NAME = kId;
+    std::vector<tav::net::Completion> got;
+    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { got.push_back(c); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tav::fs::Dir::Documents, "user-summary.json", stored);
+        transport->clearRules();
+        transport->on("http", tav::net::FakeReply::ok(c.body));
+        got.clear();
+        main::requestLaunchSummary();
+        loop.advance(50);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_FALSE(got[0].fileWritten);
+        EXPECT_EQ(readDoc("user-summary.json"), stored);
+    }
+    transport->clearRules();
+    transport->on("http", tav::net::FakeReply::ok(good));
+    main::requestLaunchSummary();
+    loop.advance(50);
+    EXPECT_EQ(readDoc("user-summary.json"), good);
 }
 
 TEST_F(StartupTest, DarkThemeRecoloursTheStatusBarBeforeTheHomeScreen) {
@@ -215,6 +332,13 @@ TEST_F(StartupTest, LaunchQueryLeavesOutValuesThatAreNotText) {
 TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     storeAccount(kId, "user logged in", "complete");
     savePref("journo_mode", "active");
+    // Values that tell every dimension apart.
+    savePref("user_profile_subject_count", "7");
+    savePref("cache_directory_size", "123456");
+    savePref("num_articles_read", "11");
+    savePref("crash_counter", "4");
+    savePref("boot_counter", "8");
+    savePref("magic_slider_setting", "3");
     boot();
     // Analytics started with the twelve dimensions of this moment.
     ASSERT_TRUE(analytics.initialised());
@@ -223,9 +347,9 @@ TEST_F(StartupTest, ArmedWorkFiresInOrderAfterTheSequence) {
     EXPECT_EQ(cfg.appVersion, "55");
     EXPECT_EQ(cfg.clientId, G.RANDOM_ANALYTICS_ID);
     EXPECT_FALSE(cfg.debug);
-    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "5", "Top + Trending News", "0",
-                                                            "0", "Nexus 5", "1", "not logged in", "0", "no location",
-                                                            "0"}));
+    EXPECT_EQ(cfg.dimensions, (std::array<std::string, 12>{"enabled", "user logged in", "3", "Top + Trending News", "7",
+                                                            "123456", "Nexus 5", "9", "not logged in", "11",
+                                                            "no location", "4"}));
     loop.advance(10);
     auto timings = hits("timing");
     ASSERT_EQ(timings.size(), 1u);
@@ -372,6 +496,49 @@ TEST_F(BootSplashTest, TitleAndGreetingFollowReleaseDeviceAndName) {
     G.DEVICE_IS_TABLET = true;
     splash = BootAnimation::create();
     EXPECT_EQ(splash->title()->fontSize(), 33 + 1.5);
+}
+
+// The splash of start-up (or the one onboarding builds later) lives through
+// rotations: it covers the whole screen, keeps title and greeting centred and
+// takes every tap and touch in every orientation.
+TEST_F(StartupTest, SplashStaysWholeAndCentredThroughRotations) {
+    boot();
+    loop.advance(1);
+    ASSERT_NE(G.loadScreenAnimation, nullptr);
+    G.FB_FIRST_NAME = "Ada";
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation = BootAnimation::create();
+    auto splash = G.loadScreenAnimation;
+    ASSERT_NE(splash->greeting(), nullptr);
+    int tapsBelow = 0, touchesBelow = 0;
+    auto below = tav::Rect::create(stage->screens(), 0, 0, 640, 640);
+    below->addTapListener([&](const tav::TouchEvent&) { return ++tapsBelow, true; });
+    below->addTouchListener([&](const tav::TouchEvent&) { return ++touchesBelow, true; });
+    auto* back = splash->group()->child(0).get();
+
+    for (const char* turn : {"landscapeLeft", "portrait", "landscapeRight", "portraitUpsideDown"}) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(rt->rotate(turn));
+        const double w = stage->contentWidth(), h = stage->contentHeight();
+        EXPECT_EQ(w, std::string(turn).starts_with("landscape") ? 640 : 360);
+        const auto b = back->contentBounds();
+        EXPECT_EQ(b.xMin, -w / 2);
+        EXPECT_EQ(b.yMin, -h / 2);
+        EXPECT_EQ(b.xMax, w * 1.5);
+        EXPECT_EQ(b.yMax, h * 1.5);
+        EXPECT_EQ(splash->title()->x(), w / 2);
+        EXPECT_EQ(splash->title()->y(), h / 2);
+        EXPECT_EQ(splash->greeting()->x(), w / 2);
+        EXPECT_EQ(splash->greeting()->y(), h * 0.75);
+        for (auto [x, y] : {std::pair{1.0, 1.0}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {w / 2, h / 2}}) input.tap(x, y);
+        EXPECT_EQ(tapsBelow, 0);
+        EXPECT_EQ(touchesBelow, 0);
+    }
+    G.loadScreenAnimation->remove();
+    G.loadScreenAnimation.reset();
+    rt->rotate("landscapeLeft");  // no splash: nothing to lay out
+    input.tap(600, 100);
+    EXPECT_EQ(tapsBelow, 1);
 }
 
 TEST_F(BootSplashTest, GreetingTextCutsLongNamesAtACharacterBoundary) {

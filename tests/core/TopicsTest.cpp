@@ -6,12 +6,14 @@
 
 #include "core/Activity.h"
 #include "core/Catalogue.h"
+#include "core/TextHelpers.h"
 #include "core/Topics.h"
 
 #include "platform/text/Encoding.h"
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -52,10 +54,10 @@ protected:
 // --- follow -------------------------------------------------------------------
 
 TEST_F(TopicsTest, GuestFollowChangesTheLocalFileAndSendsNoPost) {
-    asGuest({"Space"});
+    asGuest({"space"});
     writeAllTopicsCache();
-    EXPECT_TRUE(topicsMasterController("add", 0, "Business & Finance"));
-    EXPECT_EQ(subjects(), Json({"Space", "Business & Finance"}));
+    EXPECT_TRUE(topicsMasterController("add", 0, "s&p 500"));
+    EXPECT_EQ(subjects(), Json({"space", "s&p 500"}));
     EXPECT_EQ(guestFile(), subjects());
     EXPECT_THAT(sent(topicPost("/subjects")), IsEmpty());
     EXPECT_THAT(events(), ElementsAre("User/add topic"));
@@ -63,33 +65,33 @@ TEST_F(TopicsTest, GuestFollowChangesTheLocalFileAndSendsNoPost) {
     EXPECT_TRUE(allTopicsCached()) << "only an unfollow drops the All Topics list";
 
     // The controller does not test for a topic already followed.
-    topicsMasterController("add", 0, "Space");
-    EXPECT_EQ(subjects(), Json({"Space", "Business & Finance", "Space"}));
+    topicsMasterController("add", 0, "space");
+    EXPECT_EQ(subjects(), Json({"space", "s&p 500", "space"}));
 }
 
 TEST_F(TopicsTest, RegisteredFollowPostsTheEncodedFormAndKeepsTheChangeOnFailure) {
-    asUser({"Space"});
-    topicsMasterController("add", 0, "Business & Finance");
+    asUser({"space"});
+    topicsMasterController("add", 0, "s&p 500");
     auto posts = sent(topicPost("/subjects/add"));
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0]->method, "POST");
-    EXPECT_EQ(posts[0]->body, "mobileid=u%201%26x&subject=Business%20%26%20Finance");
+    EXPECT_EQ(posts[0]->body, "mobileid=u%201%26x&subject=s%26p%20500");
     EXPECT_FALSE(std::filesystem::exists(docPath(kGuestSubjectsFile)));
 
     answer(topicPost("/subjects/add"), 500, "");
     EXPECT_TRUE(errorSent("topic add network error"));
-    EXPECT_EQ(subjects(), Json({"Space", "Business & Finance"}));
+    EXPECT_EQ(subjects(), Json({"space", "s&p 500"}));
 }
 
 TEST_F(TopicsTest, PostsNeedAUserIdAndATopic) {
     asUser(Json::array(), "");
-    topicsMasterController("add", 0, "Space");
-    topicsMasterController("blacklist", 0, "Space");
-    asUser({"Space"});
+    topicsMasterController("add", 0, "space");
+    topicsMasterController("blacklist", 0, "space");
+    asUser({"space"});
     topicsMasterController("blacklist");
     topicsMasterController("add");
     EXPECT_THAT(sent(topicPost("/subjects")), IsEmpty());
-    EXPECT_EQ(subjects(), Json({"Space"})) << "an add without a topic appends nothing";
+    EXPECT_EQ(subjects(), Json({"space"})) << "an add without a topic appends nothing";
 }
 
 TEST_F(TopicsTest, EachPostReportsItsOwnFailure) {
@@ -195,14 +197,14 @@ TEST_F(TopicsTest, RedrawFlagIsSetByChangesAndClearedByRedrawComplete) {
 
 TEST_F(TopicsTest, FollowPrecachesTheTopicFeedUnderItsEncodedName) {
     asGuest(Json::array());
-    topicsMasterController("add", 0, "Food & Drink");
+    topicsMasterController("add", 0, "s&p 500");
     auto reqs = sent(G.BACKEND_REQUEST_TOPIC);
     ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0]->url, G.BACKEND_REQUEST_STRING + "/topic?&json=1&topic=Food%20%26%20Drink&stop=30");
+    EXPECT_EQ(reqs[0]->url, G.BACKEND_REQUEST_STRING + "/topic?&json=1&topic=s%26p%20500&stop=30");
     EXPECT_EQ(reqs[0]->timeoutMs, 5000);
     std::string list = R"([{"id":"123","title":"Dinner"}])";
     answer(G.BACKEND_REQUEST_TOPIC, 200, list);
-    EXPECT_EQ(fs->read(Dir::Caches, "Food%20%26%20Drink.json"), list);
+    EXPECT_EQ(fs->read(Dir::Caches, "s%26p%20500.json"), list);
     EXPECT_FALSE(errorSent("topic precache network error"));
 }
 
@@ -248,13 +250,17 @@ TEST_F(TopicsTest, CompileSubjectsPutsMostReadFirstThenFollowed) {
         std::string expected;
     };
     const Json bac = {{"B", 9}, {"A", 5}, {"C", 1}};
-    Json twelve = Json::array();
+    Json twelve = Json::array(), twenty = Json::array();
     for (int i = 1; i <= 12; ++i) twelve.push_back("T" + std::to_string(i));
+    for (int i = 1; i <= 20; ++i) twenty.push_back("T" + std::to_string(i));
+    const std::string first15 = "T1|T2|T3|T4|T5|T6|T7|T8|T9|T10|T11|T12|T13|T14|T15";
     for (const Case& c : {
              Case{bac, {"X", "Y"}, std::nullopt, "B|A|C|X|Y"},
              Case{bac, {"X", "Y"}, 2, "B|A"},
              Case{Json::object(), {"X", "Y"}, std::nullopt, "X|Y"},
              Case{nullptr, twelve, 10, "T1|T2|T3|T4|T5|T6|T7|T8|T9|T10"},
+             Case{nullptr, twenty, std::nullopt, first15},  // at most 15 topics
+             Case{nullptr, twenty, 40, first15},
              Case{{{"B", 9}, {"Z", 0}}, {"X"}, std::nullopt, "B|X"},
              Case{{{"B", "7"}, {"A", 8}}, Json::array(), 40, "A|B"},
              Case{{{"Z", 0}}, Json::array(), std::nullopt, ""},
@@ -335,8 +341,27 @@ TEST_F(CatalogueTest, PackagedCatalogueCoversTheTaxonomyAndTheBackendTopics) {
     EXPECT_GE(list.size(), 300u);
     std::set<std::string> unique(list.begin(), list.end());
     EXPECT_EQ(unique.size(), list.size());
-    for (const char* t : {"Technology", "Business & Finance", "Food & Drink", "Formula One", "Middle East"})
+    // The backend's spelling, which searches and suggestions compare exactly:
+    // lower case, the ampersand names in their plain form.
+    for (const char* t : {"technology", "business finance", "food and drink", "formula one", "middle east"})
         EXPECT_TRUE(unique.count(t)) << t;
+    for (const auto& t : list) {
+        std::string lower = t;
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(t, lower);
+        EXPECT_EQ(t.find(" & "), std::string::npos) << t;
+    }
+    // Shown through the display helpers they read as titles again.
+    struct Shown {
+        const char* topic;
+        const char* display;
+    } shown[] = {{"business finance", "Business & Finance"}, {"food and drink", "Food & Drink"},
+                 {"artificial intelligence", "Artificial Intelligence"}, {"home and garden", "Home and Garden"},
+                 {"ipad", "iPad"}, {"nasa", "NASA"}, {"s&p 500", "S&P 500"}};
+    for (const auto& d : shown) {
+        EXPECT_TRUE(unique.count(d.topic)) << d.topic;
+        EXPECT_EQ(convertStringToInitialCaps(fixSubjectFormattingAmpersands(std::string(d.topic))), d.display);
+    }
     auto taxonomy = tavrinutils::readTopicsFromFile("txt/initial_signup_topics_full.json");
     ASSERT_TRUE(taxonomy);
     for (const auto& category : taxonomy->file["taxonomy"])
@@ -410,8 +435,8 @@ TEST_F(TopicsTest, PackagedTaxonomyReads) {
     auto t = tavrinutils::readTopicsFromFile("txt/initial_signup_topics_full.json");
     ASSERT_TRUE(t);
     ASSERT_FALSE(t->topics.empty());
-    EXPECT_EQ(t->topics[0]["topic"], "Technology");
-    EXPECT_EQ(t->topics[0]["isFirst"], "Technology");
+    EXPECT_EQ(t->topics[0]["topic"], "technology");
+    EXPECT_EQ(t->topics[0]["isFirst"], "technology");
     int firsts = 0;
     for (const auto& e : t->topics) firsts += e.contains("isFirst");
     EXPECT_EQ(firsts, static_cast<int>(t->file["taxonomy"].size()));
@@ -422,12 +447,20 @@ TEST_F(TopicsTest, UnreadableTaxonomyGoesHome) {
     for (std::optional<std::string> path : {std::optional<std::string>(), std::optional<std::string>("missing.json"),
                                             std::optional<std::string>("broken.json"),
                                             std::optional<std::string>("../escape.json")}) {
+        screens->gotoScreen("scene2");
+        loop.advance(50);
         entries.clear();
         EXPECT_FALSE(tavrinutils::readTopicsFromFile(path));
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].screen, "scene1");
         EXPECT_EQ(entries[0].params, Json::object());
-        loop.advance(250);
+        // A cross-fade of 200 ms: half-way both screens are half shown.
+        loop.advance(100);
+        ASSERT_TRUE(screens->transitioning());
+        EXPECT_NEAR(screens->getScreen("scene1")->view()->alpha(), 0.5, 0.1);
+        EXPECT_NEAR(screens->getScreen("scene2")->view()->alpha(), 0.5, 0.1);
+        loop.advance(120);
+        EXPECT_FALSE(screens->transitioning());
     }
 }
 

@@ -2,108 +2,41 @@
 // HTTP: five articles, the device account, the topics, the uploaded guest
 // log, the recommendations check with its alert, and the profile download.
 // Everything runs in-process on the wall clock; every wait is bounded.
-#include "E2eSupport.h"
+#include "LiveCoreFixture.h"
 
-#include "core/AppState.h"
 #include "core/Accounts.h"
 #include "core/Activity.h"
-#include "core/AppServices.h"
-#include "core/Constants.h"
-#include "core/Database.h"
-#include "core/Device.h"
-#include "core/Globals.h"
-#include "core/HomeHooks.h"
 #include "core/FileUtil.h"
 #include "core/Preferences.h"
 #include "core/ProfileSync.h"
-#include "core/Records.h"
 #include "core/ScreenSwitch.h"
-#include "core/Settings.h"
 
-#include "platform/app/Runtime.h"
-#include "platform/device/Device.h"
 #include "platform/native/Native.h"
-#include "platform/net/Http.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <poll.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tavrin;
-using tavrin::e2e::BackendProcess;
 
 namespace {
 
 constexpr const char* kKey = "e2e-device-key-0123456789abcdefghijklmnop";
 
-class GuestToAccount : public ::testing::Test {
+class GuestToAccount : public tavrin::e2e::LiveCoreFixture {
 protected:
     void SetUp() override {
-        if (std::string(SAMPLE_BACKEND_BIN).empty() || !std::filesystem::exists(SAMPLE_BACKEND_BIN))
-            GTEST_SKIP() << "sample backend not built";
+        // The backend process takes the device-account key from its environment.
         setenv("TAVRIN_DEVICE_ACCOUNT_KEY", kKey, 1);
-        std::string error;
-        ASSERT_TRUE(backend.start(error)) << error;
-        root = "http://127.0.0.1:" + std::to_string(backend.port());
-
-        tav::RuntimeOptions o;
-        o.device = "android-phone";
-        o.virtualTime = false;
-        o.realNetwork = true;
-        o.headless = true;
-        o.pangoText = false;
-        o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
-        o.backend = root;
-        runtime = std::make_unique<tav::Runtime>(o);
-
-        resetAppState();
-        settings::setOverride(settings::kBackendRoot, root);
-        settings::setOverride(settings::kMailDomain, "devices.example");
-        setGlobalConstants();
-        detectDevice();
-        setDefaultVariablesWhenSwitchingUsers("boot");
+        LiveCoreFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         guestLocalStorageMasterController("load");
-        ASSERT_TRUE(initializeSQL());
         homeHooks()._redrawRecommendedDecrement = [this](const std::string&, double) { ++countdowns; };
         homeHooks()._redrawRecommendedImplicit = [this](const std::string&, double) { ++implicit; };
     }
     void TearDown() override {
-        resetAppState();  // closes the database, drops the hooks and settings
-        runtime.reset();
+        LiveCoreFixture::TearDown();
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");
     }
 
-    // Runs the loop until `done` holds or `seconds` of wall time passed.
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            runtime->step(20);
-        }
-        return true;
-    }
-    // A GET of the backend, answered in memory.
-    std::optional<Json> getJson(const std::string& path) {
-        std::optional<Json> out;
-        bool finished = false;
-        runtime->http().request(root + path, "GET", [&](const tav::net::Completion& c) {
-            finished = true;
-            if (!c.isError && c.status == 200) out = parseReplyText(c.response);
-        });
-        waitFor([&] { return finished; }, 10);
-        return out;
-    }
-
-    BackendProcess backend;
-    std::string root;
-    std::unique_ptr<tav::Runtime> runtime;
     int countdowns = 0, implicit = 0;
 };
 

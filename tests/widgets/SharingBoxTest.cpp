@@ -4,6 +4,7 @@
 
 #include "core/AppServices.h"
 #include "core/CacheFiles.h"
+#include "core/DeviceFacts.h"
 #include "core/Constants.h"
 #include "core/Database.h"
 #include "core/MessageBar.h"
@@ -83,7 +84,7 @@ protected:
     }
     std::string shareBody(const std::string& id = "1001") {
         return "mobileid=u1&action=share&clusterid=" + id + "&device=" +
-               tav::text::percentEncode(deviceInfo().model) + "&timestamp=";
+               tav::text::percentEncode(deviceFacts().model) + "&timestamp=";
     }
     std::size_t sharesRows() {
         auto rows = G.db->query("SELECT id FROM shares");

@@ -9,10 +9,11 @@
 // frame boundaries.
 
 #include "core/AppServices.h"
+#include "core/AppState.h"
 #include "core/Constants.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/PlatformDevice.h"
+#include "tests/core/Recorded.h"
 
 #include "platform/app/Runtime.h"
 #include "platform/device/Device.h"
@@ -40,12 +41,7 @@ protected:
         o.pangoText = true;
         o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
         rt = std::make_unique<tav::Runtime>(o);
-        resetGlobals();
-        hooks() = PlatformHooks{};
-        hooks().deviceInfo = [] {
-            auto* d = tav::device::Device::current();
-            return d ? deviceInfoFrom(*d) : DeviceInfo{};
-        };
+        resetAppState();
         detectDevice();
         setDefaultVariablesOnBoot();
         loadThemeColors();
@@ -56,8 +52,7 @@ protected:
     void shutdown() {
         if (!rt) return;
         screen.reset();
-        hooks() = PlatformHooks{};
-        resetGlobals();
+        resetAppState();
         rt.reset();
     }
 

@@ -140,8 +140,10 @@ double distanceKm(double lat1, double lon1, double lat2, double lon2)
     return 6371.0 * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
-const char* const kGroupNames[6] = {"Technology & Gadgets", "Science & Health", "Sports", "Business",
-                                    "World & Politics", "Culture & Lifestyle"};
+// The broader topic of each fixture group, in the backend's spelling like
+// every topic it sends.
+const char* const kGroupNames[6] = {"technology internet", "science",  "sports",
+                                    "business finance",    "politics", "entertainment culture"};
 
 bool readSettingsFile(const std::string& path, std::map<std::string, std::string>& out)
 {
@@ -188,6 +190,12 @@ bool parseCommandLine(int argc, char** argv, Options& options, std::string& erro
                 return false;
             }
             options.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--stories") {
+            if (!value(v) || !parseInt(v, n) || n < 1 || n > kMaxStories) {
+                error = error.empty() ? "--stories needs a number from 1 to " + std::to_string(kMaxStories) : error;
+                return false;
+            }
+            options.storyCount = static_cast<int>(n);
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return false;

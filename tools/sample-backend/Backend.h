@@ -43,7 +43,7 @@ struct Options {
     std::string deviceAccountKey; // "" = every account creation is refused
     std::string reportSalt;       // the app's report salt; "" = reports' account keys are not checked
     int64_t startTime = 0;        // seconds since 1970 the stories are dated from; 0 = now
-    int storyCount = 300;
+    int storyCount = 300;         // --stories: more give topics further pages
     int readsForRecommendations = 3;
 };
 
@@ -51,7 +51,10 @@ struct Options {
 // Returns false when the file cannot be read.
 bool readSettingsFile(const std::string& path, std::map<std::string, std::string>& out);
 
-// Parses the command line (--port, --log, --seed, --settings) and applies the
+// The most stories --stories accepts.
+inline constexpr int kMaxStories = 100000;
+
+// Parses the command line (--port, --log, --seed, --stories, --settings) and applies the
 // settings file and the TAVRIN_DEVICE_ACCOUNT_KEY and TAVRIN_REPORT_SALT
 // environment variables (which win over the file). Returns false with a
 // message for bad arguments.

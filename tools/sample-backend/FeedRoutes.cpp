@@ -64,7 +64,7 @@ Json Backend::Impl::summaryJson(std::vector<std::string> topics, const User* use
         addSection("Recommended", rec, 3, [&](Json& j, const Story& s) { addRecommendation(j, byId.at(s.id)); });
     }
     if (topics.empty())
-        topics = {"Technology", "Politics", "Business & Finance", "Football", "Science"};
+        topics = {"technology", "politics", "business finance", "football", "science"};
     // Sections are named as the app asked, so it recognises its own topics.
     // Every other section holds more than three stories, so the app's "more"
     // arrows have something to open.

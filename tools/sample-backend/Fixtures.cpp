@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace tav::backend {
 
 namespace {
 
+// Topics are in the backend's spelling: lower case, and the names with an
+// ampersand in their plain form ("business finance", "food and drink").
 struct TopicGroup {
     std::vector<std::string> topics;
     std::vector<std::string> nouns;
@@ -19,19 +22,19 @@ struct TopicGroup {
 const std::vector<TopicGroup>& topicGroups()
 {
     static const std::vector<TopicGroup> groups = {
-        {{"Technology", "Apple", "Google", "Microsoft", "Artificial Intelligence", "Smartphones", "Video Games"},
+        {{"technology", "apple", "google", "microsoft", "artificial intelligence", "smartphones", "video games"},
          {"launch", "update", "lawsuit", "chip design", "privacy ruling", "earnings report", "product event",
           "security flaw"}},
-        {{"Space", "Science", "Health", "Medicine", "Climate Change", "Environment", "Energy"},
+        {{"space", "science", "health", "medicine", "climate change", "environment", "energy"},
          {"study", "mission", "discovery", "report", "trial results", "forecast", "summit", "breakthrough"}},
-        {{"Football", "Basketball", "Tennis", "Formula One", "Olympics", "Cricket"},
+        {{"football", "basketball", "tennis", "formula one", "olympics", "cricket"},
          {"transfer", "final", "comeback", "season opener", "injury news", "title race", "record", "draw"}},
-        {{"Business & Finance", "Stock Markets", "Economy", "Startups", "Real Estate"},
+        {{"business finance", "stock markets", "economy", "startups", "real estate"},
          {"merger", "rate decision", "quarterly results", "sell-off", "rally", "funding round", "outlook", "deal"}},
-        {{"Politics", "European Union", "United States", "United Kingdom", "China", "India", "Middle East",
-          "Africa", "Elections"},
+        {{"politics", "european union", "united states", "united kingdom", "china", "india", "middle east",
+          "africa", "elections"},
          {"vote", "summit", "policy shift", "debate", "agreement", "inquiry", "election result", "budget"}},
-        {{"Movies", "Music", "Television", "Books", "Food & Drink", "Travel"},
+        {{"movies", "music", "television", "books", "food and drink", "travel"},
          {"premiere", "festival", "award season", "box office", "tour", "review", "release", "comeback"}},
     };
     return groups;
@@ -66,6 +69,24 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// A topic as a headline writes it: each word capitalised, the plain forms
+// with their ampersand back ("Business & Finance").
+std::string titleForm(const std::string& topic)
+{
+    static const std::map<std::string, std::string> ampersands = {{"business finance", "Business & Finance"},
+                                                                  {"food and drink", "Food & Drink"}};
+    if (auto it = ampersands.find(topic); it != ampersands.end())
+        return it->second;
+    std::string out = topic;
+    bool start = true;
+    for (auto& c : out) {
+        if (start)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return out;
 }
 
 } // namespace
@@ -154,7 +175,8 @@ Fixtures::Fixtures(uint64_t seed, int64_t now, int storyCount)
         }
 
         std::string noun = rng.pick(group.nouns);
-        s.title = replaceAll(replaceAll(rng.pick(kTemplates), "{T}", s.subjects[0]), "{N}", noun);
+        const std::string topicTitle = titleForm(s.subjects[0]);
+        s.title = replaceAll(replaceAll(rng.pick(kTemplates), "{T}", topicTitle), "{N}", noun);
         s.site = rng.pick(m_sites);
         s.createtime = now - rng.range(60, 3 * 24 * 3600);
 
@@ -181,7 +203,7 @@ Fixtures::Fixtures(uint64_t seed, int64_t now, int storyCount)
                 art.site = s.site;
             } else {
                 art.site = rng.pick(m_sites);
-                art.title = replaceAll(replaceAll(rng.pick(kTemplates), "{T}", s.subjects[0]), "{N}", noun);
+                art.title = replaceAll(replaceAll(rng.pick(kTemplates), "{T}", topicTitle), "{N}", noun);
             }
             art.url = "/article/" + s.id + "/" + std::to_string(a + 1);
             art.summary = art.title + ". " + rng.pick(kSentences);

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!tav::backend::parseCommandLine(argc, argv, options, error)) {
         std::fprintf(stderr, "sample-backend: %s\n"
-                             "usage: sample-backend [--port N] [--log FILE] [--seed N] [--settings FILE]\n",
+                             "usage: sample-backend [--port N] [--log FILE] [--seed N] [--stories N] [--settings FILE]\n",
                      error.c_str());
         return 2;
     }

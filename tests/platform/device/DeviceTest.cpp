@@ -92,8 +92,11 @@ TEST(Profiles, PlatformCapabilities) {
     EXPECT_FALSE(phone.capabilities.readerSheet);
     EXPECT_TRUE(iphone.capabilities.readerSheet);
     EXPECT_TRUE(iphone.capabilities.shareSheet);
-    EXPECT_TRUE(iphone.capabilities.storeRatingPopup);
     EXPECT_FALSE(desk.capabilities.accelerometer);
+    // Both stores can ask for a rating; the desktop simulator has no store.
+    for (const char* id : {"android-phone", "android-tablet", "android-tablet-small", "iphone6", "ipad-air"})
+        EXPECT_TRUE(profile(id)->capabilities.storeRatingPopup) << id;
+    EXPECT_FALSE(desk.capabilities.storeRatingPopup);
     EXPECT_EQ(phone.deviceName, "unknown");
 }
 

@@ -381,6 +381,20 @@ TEST_F(Files, DurableWriteReplacesLikeAPlainOne) {
     EXPECT_EQ(slurp(base + "/res/top.txt"), "top");
 }
 
+TEST_F(Files, DurableAppendsAndWritesAreCountedAsFlushed) {
+    const auto before = fs->flushedFiles();
+    ASSERT_TRUE(fs->write(Dir::Documents, "plain.json", "{}"));
+    ASSERT_TRUE(fs->append(Dir::Documents, "plain.log", "1\n"));
+    EXPECT_EQ(fs->flushedFiles(), before) << "plain writes and appends do not wait for the disk";
+    ASSERT_TRUE(fs->append(Dir::Documents, "guest.log", "1,read,7\n", tav::fs::Sync::Durable));
+    ASSERT_TRUE(fs->append(Dir::Documents, "guest.log", "2,read,8\n", tav::fs::Sync::Durable));
+    ASSERT_TRUE(fs->write(Dir::Documents, "user_name.pref", "id\n", tav::fs::Sync::Durable));
+    EXPECT_EQ(fs->flushedFiles(), before + 3);
+    EXPECT_EQ(fs->read(Dir::Documents, "guest.log"), "1,read,7\n2,read,8\n");
+    EXPECT_FALSE(fs->append(Dir::Resources, "top.txt", "x", tav::fs::Sync::Durable));
+    EXPECT_EQ(fs->flushedFiles(), before + 3);
+}
+
 TEST_F(Files, LeftoversOfKilledWritesAndDownloadsAreRemoved) {
     ASSERT_TRUE(fs->write(Dir::Documents, "state.json", "old"));
     ASSERT_TRUE(fs->write(Dir::Caches, "1.png", "png"));

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include <unistd.h>
@@ -143,9 +145,9 @@ TEST_F(BackendTest, EveryFeedEndpointAnswersListsOfStories)
              eachCluster([](const Json& c) { EXPECT_EQ(c["have_location"], 2); })(j);
              EXPECT_NE(j[0]["location_formatted"].get<std::string>().find("London"), std::string::npos);
          }},
-        {"/topic?&json=1&topic=Apple&stop=30&build=1", eachCluster(hasSubject({"Apple"}))},
-        {"/topics?json=1&topics=Apple%7CFootball&stop=30&queryType=mainMultiple",
-         eachCluster(hasSubject({"Apple", "Football"}))},
+        {"/topic?&json=1&topic=apple&stop=30&build=1", eachCluster(hasSubject({"apple"}))},
+        {"/topics?json=1&topics=apple%7Cfootball&stop=30&queryType=mainMultiple",
+         eachCluster(hasSubject({"apple", "football"}))},
         {"/search?q=football&json=1&nbitems=35", [&](const Json& j) {
              eachCluster(nullptr)(j);
              EXPECT_LE(j.size(), 35u);
@@ -159,7 +161,7 @@ TEST_F(BackendTest, EveryFeedEndpointAnswersListsOfStories)
 
 TEST_F(BackendTest, HomeSummaryIsSectionsLedByTopNews)
 {
-    for (const char* target : {"/summary/topics?json=1&topnews=1&topics=Apple%7CFootball&type=launch&build=1",
+    for (const char* target : {"/summary/topics?json=1&topnews=1&topics=apple%7Cfootball&type=launch&build=1",
                                "/summary/user?json=1&mobileid=nobody&type=refresh&build=1"}) {
         SCOPED_TRACE(target);
         Json j = getJson(target);
@@ -176,13 +178,13 @@ TEST_F(BackendTest, HomeSummaryIsSectionsLedByTopNews)
             }
         }
     }
-    Json guest = getJson("/summary/topics?json=1&topnews=1&topics=Apple%7CFootball");
-    EXPECT_EQ(guest[1][0]["chosen_for_topic"], "Apple");
-    EXPECT_EQ(guest[2][0]["chosen_for_topic"], "Football");
+    Json guest = getJson("/summary/topics?json=1&topnews=1&topics=apple%7Cfootball");
+    EXPECT_EQ(guest[1][0]["chosen_for_topic"], "apple");
+    EXPECT_EQ(guest[2][0]["chosen_for_topic"], "football");
     // Topics match whatever their case, and sections keep the asked spelling.
-    Json lower = getJson("/summary/topics?json=1&topnews=1&topics=business%20%26%20finance");
-    ASSERT_EQ(lower.size(), 2u);
-    EXPECT_EQ(lower[1][0]["chosen_for_topic"], "business & finance");
+    Json upper = getJson("/summary/topics?json=1&topnews=1&topics=Business%20Finance");
+    ASSERT_EQ(upper.size(), 2u);
+    EXPECT_EQ(upper[1][0]["chosen_for_topic"], "Business Finance");
 }
 
 TEST_F(BackendTest, OtherEndpointsAnswerTheirShapes)
@@ -203,16 +205,17 @@ TEST_F(BackendTest, OtherEndpointsAnswerTheirShapes)
     EXPECT_LE(related["edges"].size(), 13u);
     EXPECT_GE(related["edges"].size(), 5u);
     EXPECT_EQ(related["edges"][0]["relation"], "is");
+    EXPECT_EQ(related["edges"][0]["destination"], "technology internet");
     for (const auto& e : related["edges"]) {
-        EXPECT_EQ(e["source"], "Apple");
+        EXPECT_EQ(e["source"], "apple");
         EXPECT_TRUE(e["destination"].is_string());
     }
     EXPECT_TRUE(getJson("/egraph/subgraph?source=no%20such%20topic")["edges"].empty());
 
-    Json orgs = getJson("/egraph/lookup?relations=publish_about&destinations=Apple&limit=7");
+    Json orgs = getJson("/egraph/lookup?relations=publish_about&destinations=apple&limit=7");
     ASSERT_FALSE(orgs["edges"].empty());
     EXPECT_LE(orgs["edges"].size(), 7u);
-    EXPECT_EQ(orgs["edges"][0]["destination"], "Apple");
+    EXPECT_EQ(orgs["edges"][0]["destination"], "apple");
     std::string site = orgs["edges"][0]["source"];
     Json siteTopics = getJson("/egraph/lookup?relations=publish_about&sources=" + tav::backend::percentEncode(site));
     ASSERT_FALSE(siteTopics["edges"].empty());
@@ -316,26 +319,26 @@ TEST_F(BackendTest, FollowedTopicsRoundTrip)
 {
     std::string id = createAccount("topics@devices.example");
     auto ok = [](const httplib::Result& r) { return r && r->status == 200 && Json::parse(r->body)["status"] == 1; };
-    EXPECT_TRUE(ok(post("/subjects/add", "mobileid=" + id + "&subject=Apple%7CSpace%7CChess%20Openings")));
-    EXPECT_TRUE(ok(post("/subjects/delete", "mobileid=" + id + "&subject=apple")));
-    EXPECT_TRUE(ok(post("/subjects/blacklist", "mobileid=" + id + "&subject=Tennis")));
+    EXPECT_TRUE(ok(post("/subjects/add", "mobileid=" + id + "&subject=apple%7Cspace%7Cchess%20openings")));
+    EXPECT_TRUE(ok(post("/subjects/delete", "mobileid=" + id + "&subject=Apple")));
+    EXPECT_TRUE(ok(post("/subjects/blacklist", "mobileid=" + id + "&subject=tennis")));
 
     Json profile = getJson("/api/user/view?mobileid=" + id + "&json=1");
-    EXPECT_EQ(profile["subjects"], Json::array({"Space", "Chess Openings"}));
-    EXPECT_EQ(profile["hate_subjects"], Json::array({"Tennis"}));
+    EXPECT_EQ(profile["subjects"], Json::array({"space", "chess openings"}));
+    EXPECT_EQ(profile["hate_subjects"], Json::array({"tennis"}));
     EXPECT_GT(profile["user_interests_update_time"], 0);
     for (const auto& t : profile["proposed_subjects"]) {
-        EXPECT_NE(t, "Space");
-        EXPECT_NE(t, "Tennis");
+        EXPECT_NE(t, "space");
+        EXPECT_NE(t, "tennis");
     }
     // A followed topic outside the catalogue is listed for that user.
     Json subjects = getJson("/subjects?mobileid=" + id);
-    EXPECT_EQ(subjects.back(), "Chess Openings");
+    EXPECT_EQ(subjects.back(), "chess openings");
     // The user's summary has a section per followed topic.
     Json summary = getJson("/summary/user?json=1&mobileid=" + id + "&type=launch");
     bool spaceSection = false;
     for (const auto& s : summary)
-        spaceSection = spaceSection || s[0]["chosen_for_topic"] == "Space";
+        spaceSection = spaceSection || s[0]["chosen_for_topic"] == "space";
     EXPECT_TRUE(spaceSection);
 
     auto missing = post("/subjects/add", "mobileid=" + id);
@@ -346,7 +349,7 @@ TEST_F(BackendTest, FollowedTopicsRoundTrip)
 TEST_F(BackendTest, ReadsAndBookmarksRoundTripThroughTheTimeline)
 {
     std::string id = createAccount("timeline@devices.example");
-    Json stories = getJson("/topic?&json=1&topic=Football&stop=4");
+    Json stories = getJson("/topic?&json=1&topic=football&stop=4");
     ASSERT_EQ(stories.size(), 4u);
     auto add = [&](const std::string& action, const Json& story, int when) {
         auto r = post("/timeline/add", "mobileid=" + id + "&action=" + action + "&clusterid=" +
@@ -396,7 +399,7 @@ TEST_F(BackendTest, ReadsAndBookmarksRoundTripThroughTheTimeline)
     Json profile = getJson("/api/user/view?mobileid=" + id + "&json=1");
     EXPECT_GT(profile["last_stream_update_time"], 0);
     EXPECT_GT(profile["num_news_in_stream"], 0);
-    EXPECT_GE(profile["subject_reading_frequency"]["Football"], 3);
+    EXPECT_GE(profile["subject_reading_frequency"]["football"], 3);
     Json summary = getJson("/summary/user?json=1&mobileid=" + id);
     EXPECT_EQ(summary[1][0]["chosen_for_topic"], "Recommended");
     EXPECT_TRUE(summary[1][0]["rank"].is_number());
@@ -422,7 +425,7 @@ TEST_F(BackendTest, SocialLinksAnswerPlainText)
 
 TEST_F(BackendTest, FailSwitchBreaksAPathForCountRequests)
 {
-    size_t appleStories = getJson("/topic?&json=1&topic=Apple&stop=30").size();
+    size_t appleStories = getJson("/topic?&json=1&topic=apple&stop=30").size();
     ASSERT_EQ(getJson("/__admin/fail?path=/trending&status=503&count=1")["status"], 1);
     auto failed = get("/trending?json=1&stop=5");
     ASSERT_TRUE(failed);
@@ -431,7 +434,7 @@ TEST_F(BackendTest, FailSwitchBreaksAPathForCountRequests)
 
     getJson("/__admin/fail?path=/topic&truncate=1&delay_ms=1");
     for (int i = 0; i < 2; ++i) {
-        auto cut = get("/topic?&json=1&topic=Apple&stop=30");
+        auto cut = get("/topic?&json=1&topic=apple&stop=30");
         ASSERT_TRUE(cut);
         EXPECT_EQ(cut->status, 200);
         EXPECT_TRUE(Json::parse(cut->body, nullptr, false).is_discarded()) << "a cut body is not valid JSON";
@@ -440,7 +443,7 @@ TEST_F(BackendTest, FailSwitchBreaksAPathForCountRequests)
     EXPECT_EQ(get("/stream?stop=1&json=1")->status, 500);
     getJson("/__admin/reset");
     EXPECT_EQ(get("/stream?stop=1&json=1")->status, 200);
-    EXPECT_EQ(getJson("/topic?&json=1&topic=Apple&stop=30").size(), appleStories);
+    EXPECT_EQ(getJson("/topic?&json=1&topic=apple&stop=30").size(), appleStories);
     EXPECT_EQ(get("/__admin/fail?status=500")->status, 400);
 }
 
@@ -557,6 +560,64 @@ TEST(FixturesTest, SameSeedSameWorld)
     }
     EXPECT_GT(located, 30);
     EXPECT_GE(topics.size(), 35u) << "stories spread over the catalogue";
+    // The backend's spelling: lower case, the ampersand names in plain form;
+    // headlines write the topic capitalised.
+    for (const auto& t : a.topics()) {
+        EXPECT_EQ(t, tav::backend::lowerAscii(t));
+        EXPECT_EQ(t.find('&'), std::string::npos) << t;
+    }
+    for (const char* t : {"business finance", "food and drink"})
+        EXPECT_NE(std::find(a.topics().begin(), a.topics().end(), t), a.topics().end()) << t;
+    for (const auto& s : a.stories()) {
+        if (s.subjects[0] == "business finance") {
+            EXPECT_NE(s.title.find("Business & Finance"), std::string::npos) << s.title;
+        }
+        if (s.subjects[0] == "artificial intelligence") {
+            EXPECT_NE(s.title.find("Artificial Intelligence"), std::string::npos) << s.title;
+        }
+    }
+}
+
+// The app's packaged catalogue (tools/generate_topics.py) starts with the
+// backend's topics in the backend's own spelling and order, so a search or a
+// suggestion compared byte for byte finds them.
+TEST(FixturesTest, PackagedCatalogueLeadsWithTheBackendsTopics)
+{
+    std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/resources/txt/subjects.json");
+    Json catalogue = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(catalogue.is_array());
+    tav::backend::Fixtures f(1, 1700000000);
+    ASSERT_GE(catalogue.size(), f.topics().size());
+    for (size_t i = 0; i < f.topics().size(); ++i)
+        EXPECT_EQ(catalogue[i], f.topics()[i]);
+}
+
+// More stories (--stories) give a topic further pages of 30.
+TEST(FixturesTest, StoryCountGivesTopicsFurtherPages)
+{
+    auto mostOfOneTopic = [](const tav::backend::Fixtures& f) {
+        std::map<std::string, size_t> counts;
+        size_t most = 0;
+        for (const auto& s : f.stories())
+            for (const auto& t : s.subjects)
+                most = std::max(most, ++counts[t]);
+        return most;
+    };
+    tav::backend::Fixtures few(3, 1700000000), many(3, 1700000000, 2000);
+    EXPECT_LT(mostOfOneTopic(few), 60u);
+    EXPECT_EQ(many.stories().size(), 2000u);
+    EXPECT_GT(mostOfOneTopic(many), 90u);
+
+    Options o;
+    o.storyCount = 2000;
+    Backend b(o);
+    ASSERT_TRUE(b.start());
+    httplib::Client c("127.0.0.1", b.port());
+    auto second = c.Get("/topic?&json=1&topic=apple&start=31&stop=61");
+    ASSERT_TRUE(second);
+    Json page = Json::parse(second->body, nullptr, false);
+    ASSERT_TRUE(page.is_array());
+    EXPECT_EQ(page.size(), 30u);
 }
 
 TEST(CommandLineTest, SettingsFileAndEnvironmentGiveTheKey)
@@ -574,6 +635,13 @@ TEST(CommandLineTest, SettingsFileAndEnvironmentGiveTheKey)
         EXPECT_EQ(o.port, 8765);
         EXPECT_EQ(o.seed, 9u);
         EXPECT_EQ(o.deviceAccountKey, "from-file");
+        EXPECT_EQ(o.storyCount, 300);
+    }
+    {
+        Options o;
+        const char* argv[] = {"sample-backend", "--stories", "2500"};
+        ASSERT_TRUE(tav::backend::parseCommandLine(3, const_cast<char**>(argv), o, error)) << error;
+        EXPECT_EQ(o.storyCount, 2500);
     }
     {
         setenv("TAVRIN_DEVICE_ACCOUNT_KEY", "from-env", 1);
@@ -584,7 +652,9 @@ TEST(CommandLineTest, SettingsFileAndEnvironmentGiveTheKey)
         unsetenv("TAVRIN_DEVICE_ACCOUNT_KEY");
     }
     for (auto args : std::vector<std::vector<const char*>>{{"x", "--port", "70000"}, {"x", "--port"},
-                                                           {"x", "--bogus"}, {"x", "--settings", "/no/such/file"}}) {
+                                                           {"x", "--bogus"}, {"x", "--settings", "/no/such/file"},
+                                                           {"x", "--stories", "0"}, {"x", "--stories", "many"},
+                                                           {"x", "--stories", "100001"}, {"x", "--stories"}}) {
         Options o;
         error.clear();
         EXPECT_FALSE(tav::backend::parseCommandLine(static_cast<int>(args.size()), const_cast<char**>(args.data()),
@@ -606,9 +676,9 @@ TEST_F(BackendTest, MalformedInputIsAnsweredNotFatal)
         std::string method, target, body, type;
     };
     const Case cases[] = {
-        {"GET", "/topic?topic=Technology&start=" + min, "", ""},
-        {"GET", "/topic?topic=Technology&start=" + max, "", ""},
-        {"GET", "/topic?topic=Technology&start=" + max + "&stop=" + min, "", ""},
+        {"GET", "/topic?topic=technology&start=" + min, "", ""},
+        {"GET", "/topic?topic=technology&start=" + max, "", ""},
+        {"GET", "/topic?topic=technology&start=" + max + "&stop=" + min, "", ""},
         {"GET", "/trending?start=" + huge + "&stop=abc", "", ""},
         {"GET", "/stream?mobileid=nobody&start=" + min, "", ""},
         {"GET", "/local_search?lat=1&lon=2&offset=" + min, "", ""},
@@ -640,7 +710,7 @@ TEST_F(BackendTest, MalformedInputIsAnsweredNotFatal)
     auto big = post("/timeline/add", "mobileid=x&action=read&clusterid=1&device=" + std::string(2 << 20, 'x'));
     ASSERT_TRUE(big) << "a reply, not a dropped connection";
     EXPECT_EQ(big->status, 413);
-    EXPECT_EQ(getJson("/topic?topic=Technology&stop=2").size(), 2u);
+    EXPECT_EQ(getJson("/topic?topic=technology&stop=2").size(), 2u);
 }
 
 TEST_F(BackendTest, SecretsInQueriesAreRedactedInTheLog)
