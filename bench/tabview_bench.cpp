@@ -24,7 +24,7 @@
 #include "core/Constants.h"
 #include "core/Device.h"
 #include "core/Globals.h"
-#include "core/PlatformDevice.h"
+#include "core/AppState.h"
 
 #include "platform/app/Runtime.h"
 #include "platform/device/Device.h"
@@ -62,12 +62,7 @@ struct Bench {
         o.pangoText = true;
         o.resourcesDir = std::string(TAVRIN_SOURCE_DIR) + "/resources";
         rt = std::make_unique<tav::Runtime>(o);
-        resetGlobals();
-        hooks() = PlatformHooks{};
-        hooks().deviceInfo = [] {
-            auto* d = tav::device::Device::current();
-            return d ? deviceInfoFrom(*d) : DeviceInfo{};
-        };
+        resetAppState();
         detectDevice();
         setDefaultVariablesOnBoot();
         loadThemeColors();
@@ -117,8 +112,7 @@ struct Bench {
     ~Bench() {
         view.reset();
         screen.reset();
-        hooks() = PlatformHooks{};
-        resetGlobals();
+        resetAppState();
     }
 
     tav::ui::TableView& list() { return *view->tab(view->getActiveTab())->list; }

@@ -1,6 +1,8 @@
 #include "tests/cards/TabViewFixture.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/device/Device.h"
+#include "platform/device/Profile.h"
 
 namespace tavrin::test {
 namespace {
@@ -274,13 +276,12 @@ TEST(ImageAddress, ChangeImageWidthOnAPhone) {
     };
     resetGlobals();
     G.DEVICE_IS_TABLET = false;
-    hooks().deviceInfo = [] {
-        DeviceInfo d;
-        d.pixelWidth = 640, d.pixelHeight = 1136;
-        return d;
-    };
+    // A screen of 640 x 1136 pixels.
+    auto* previous = tav::device::Device::current();
+    tav::device::Device phone(*tav::device::profile("iphone5"));
+    tav::device::Device::setCurrent(&phone);
     for (const auto& c : cases) EXPECT_EQ(tabview::changeImageWidthURL(c.url, c.width, "no crop", c.low), c.expected);
-    hooks() = PlatformHooks{};
+    tav::device::Device::setCurrent(previous);
 }
 
 TEST(ImageAddress, EncodesOnlyWhatAnAddressMayNotHold) {
