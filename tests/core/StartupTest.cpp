@@ -155,8 +155,9 @@ TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     EXPECT_EQ(gotos[0].params.contains("summaryRequestedTime"), std::string(c.screen) == "scene1");
     // The stored profile or the guest's files, never both: a registered
     // user's profile is not overwritten by a guest file.
-    const std::string state = c.state;
-    const bool guest = state.empty() || state == "guest";
+    // With an ID stored, an absent state counts as "pending" (a stored
+    // account is never read as a guest).
+    const bool guest = std::string(c.state) == "guest";
     auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
     EXPECT_EQ(count("loadStoredUserProfile"), guest ? 0 : 1);
     EXPECT_EQ(count("guestLocalStorageMasterController load"), guest ? 1 : 0);
