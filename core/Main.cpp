@@ -115,9 +115,9 @@ void requestLaunchSummary() {
     tav::net::RequestParams params;
     params.timeoutSeconds = 6;
     params.responseFile = tav::net::ResponseFile{kLaunchSummaryFile, tav::fs::Dir::Documents};
-    // A short or non-list reply must not replace the stored summary that a
-    // failed load falls back to.
-    params.accept = acceptJson(JsonShape::List, kMinFeedReplyBytes);
+    // Only a Home summary replaces the stored one: a truncated, empty or
+    // garbage 200 would otherwise stand in for the user's Home.
+    params.accept = acceptJson(JsonShape::List, kLaunchSummaryMinBytes);
     http->request(launchSummaryUrl(), "GET",
                   [](const tav::net::Completion& c) {
                       callHome(&HomeHooks::jsonForcePrependItemsToTab1, c);

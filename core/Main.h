@@ -32,18 +32,18 @@ inline constexpr double kWatchdogMs = 4000;
 inline constexpr double kSplashEndDelayMs = 150;
 inline constexpr double kVersionPolicyDelayMs = 10000;
 inline constexpr const char* kLaunchSummaryFile = "user-summary.json";
-// Home feed replies shorter than this count as empty.
-inline constexpr std::size_t kMinFeedReplyBytes = 150;
+// The Home summary's minimum length: a shorter reply counts as empty.
+inline constexpr std::size_t kLaunchSummaryMinBytes = 150;
 
 void run();
 // Step 1 alone (also used by tests that drive the handlers directly).
 void registerPlatformListeners();
 
 // The launch summary request (first tick after start-up). Nothing without a
-// stored user id. The reply goes to "user-summary.json" (documents) and its
-// completion to the home screen's jsonForcePrependItemsToTab1 when that
-// hook is registered. A reply under kMinFeedReplyBytes or not a JSON list
-// is not moved into the file (the completion says so: fileWritten false).
+// stored user id. The reply goes to "user-summary.json" (documents), only
+// when it is a list of at least kLaunchSummaryMinBytes (otherwise the stored
+// one stays), and its completion to the home screen's
+// jsonForcePrependItemsToTab1 when that hook is registered.
 void requestLaunchSummary();
 std::string launchSummaryUrl();
 

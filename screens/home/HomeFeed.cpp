@@ -254,7 +254,7 @@ void Scene1::sendFeedRequest(const std::string& url, const std::shared_ptr<FeedR
     // A short or non-list reply stays out of the cache file (the stored copy
     // is what a failed load falls back to); the handler still judges it.
     params.accept = [request](const std::string& bytes) {
-        if (bytes.size() >= main::kMinFeedReplyBytes && jsonHasShape(bytes, JsonShape::List)) return true;
+        if (bytes.size() >= main::kLaunchSummaryMinBytes && jsonHasShape(bytes, JsonShape::List)) return true;
         request->refused = true;
         request->refusedText = bytes;
         return false;
@@ -348,7 +348,7 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
     if (!st) return;
 
     // 5. empty reply
-    if (text.size() < main::kMinFeedReplyBytes) {
+    if (text.size() < main::kLaunchSummaryMinBytes) {
         if (isActive(tab) && mode != "append") tavrinutils::playSound("error.wav");
         if (mode == "append") {
             if (*tab != 2) {

@@ -2,7 +2,8 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
-#include "platform/device/Profile.h"
+
+#include "core/AppState.h"
 
 namespace tavrin::test {
 namespace {
@@ -274,14 +275,14 @@ TEST(ImageAddress, ChangeImageWidthOnAPhone) {
         {"http://h/p.png?width=100", 500, false, "http://h/p.png?width=100&quality=50"},
         {"http://h/p.png", 500, true, "http://h/p.png"},
     };
-    resetGlobals();
+    resetAppState();
     G.DEVICE_IS_TABLET = false;
-    // A screen of 640 x 1136 pixels.
-    auto* previous = tav::device::Device::current();
+    // A phone of 640 x 1136 pixels.
     tav::device::Device phone(*tav::device::profile("iphone5"));
+    auto* before = tav::device::Device::current();
     tav::device::Device::setCurrent(&phone);
     for (const auto& c : cases) EXPECT_EQ(tabview::changeImageWidthURL(c.url, c.width, "no crop", c.low), c.expected);
-    tav::device::Device::setCurrent(previous);
+    tav::device::Device::setCurrent(before);
 }
 
 TEST(ImageAddress, EncodesOnlyWhatAnAddressMayNotHold) {

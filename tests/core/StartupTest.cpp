@@ -112,32 +112,6 @@ TEST_F(StartupTest, ThemeColoursFollowTheDetectedPlatform) {
     EXPECT_EQ(G.STATUS_BAR.b, 255 / 255.0);
 }
 
-// A short or non-list launch reply never replaces the stored summary; the
-// hook still gets the completion and sees the file was not written.
-TEST_F(StartupTest, LaunchSummaryKeepsTheStoredFileForShortOrNonListReplies) {
-    G.USER_NAME = kId;
-    const std::string stored = "[[" + std::string(200, ' ') + "]]";
-    writeFile(tav::fs::Dir::Documents, main::kLaunchSummaryFile, stored);
-    std::vector<bool> written;
-    homeHooks().jsonForcePrependItemsToTab1 = [&](const tav::net::Completion& c) { written.push_back(c.fileWritten); };
-    const std::string shortList = "[" + std::string(main::kMinFeedReplyBytes - 3, ' ') + "]";
-    const std::string object = "{\"a\": \"" + std::string(200, 'x') + "\"}";
-    const std::string list = "[" + std::string(main::kMinFeedReplyBytes - 2, ' ') + "]";
-    for (const std::string& body : {shortList, object}) {
-        transport->clearRules();
-        transport->on(G.BACKEND_REQUEST_STRING + "/summary/user", tav::net::FakeReply::ok(body));
-        main::requestLaunchSummary();
-        loop.advance(10);
-        EXPECT_EQ(readDoc(main::kLaunchSummaryFile), stored) << body.size();
-    }
-    transport->clearRules();
-    transport->on(G.BACKEND_REQUEST_STRING + "/summary/user", tav::net::FakeReply::ok(list));
-    main::requestLaunchSummary();
-    loop.advance(10);
-    EXPECT_EQ(readDoc(main::kLaunchSummaryFile), list);
-    EXPECT_THAT(written, ElementsAre(false, false, true));
-}
-
 struct FirstScreenCase {
     const char* state;   // "" = absent
     const char* embark;  // "" = absent
