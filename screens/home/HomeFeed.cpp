@@ -552,6 +552,8 @@ void Scene1::suspendedProfileAlertListener(const std::string& userId) {
         tabs_->setError(2, "Tavrin profile suspended.", true);
     }
     feedRequestController("force new", 1, false, "launch");
+    // The photo and the account rows follow the new account.
+    if (drawer_) drawer_->redrawAll();
     analyticsEvent("System", "user account recreated after suspension");
     message("Creating new Tavrin News account");
 }

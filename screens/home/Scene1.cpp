@@ -92,6 +92,7 @@ void Scene1::create(const tav::screens::Params& params) {
     else requestLoads(850, 850);
 
     overlay_ = tav::Group::create(view());
+    arm(10, [this] { createLeftMenu(); });
     arm(50, [] {
         if (!isGuest() && !G.USER_NAME.empty()) downloadUserJsonProfile(G.USER_NAME, true);
     });
@@ -136,7 +137,9 @@ void Scene1::create(const tav::screens::Params& params) {
         if (!alive.expired()) renderLocalNewsAfterDownload();
     };
     hooks._removeItemsBeforeSceneDeletion = [this, alive] {
-        if (!alive.expired() && overlay_) overlay_->removeAll();
+        if (alive.expired()) return;
+        removeLeftMenu();
+        if (overlay_) overlay_->removeAll();
     };
     hooksOwner = this;
 }
@@ -168,7 +171,7 @@ void Scene1::showRecommendedNotice() {
 
 // --- shown and hidden ------------------------------------------------------------
 
-void Scene1::willShow(const tav::screens::Params&) {
+void Scene1::willShow(const tav::screens::Params& params) {
     if (tabs_) tabs_->unlock();
     if (G.RESUME_FROM_SUSPEND && tabs_) {
         tabs_->resetAll();
@@ -192,9 +195,14 @@ void Scene1::willShow(const tav::screens::Params&) {
         requestLoads(500, G.IS_SLOW_DEVICE ? 1000 : 450);
         G.NEWS_VIEW_SELECTION = "Summary";
         G.RESUME_FROM_SUSPEND = false;
+        if (drawer_) drawer_->hide();
         loadHomeReady();
     }
     if (topicsMasterController("redraw")) redrawMenuCallback(0);
+    // Back from the topic-following screens the drawer's button opened.
+    if (params.getString("mode") == "implode" && drawer_ && params.has("targetX") && params.has("targetY"))
+        drawer_->implode(params.getNumber("targetX"), params.getNumber("targetY"), 0, 320, std::nullopt,
+                         overlay_.get(), "primary");
 }
 
 void Scene1::loadHomeReady() {
@@ -239,43 +247,13 @@ void Scene1::destroy() {
 
 // --- drawing --------------------------------------------------------------------
 
-BoxTemplateList Scene1::buildCardList(int tab, const Json& list) const {
-    auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
-    // Home's "smart" rows come with its sections and reading budget; until
-    // those are drawn, its stories are plain grid rows.
-    if (dt.cls == "smart") dt = {"grid", "grid", 1};
-    BoxTemplateList out;
-    auto add = [&](const Json& story) {
-        if (!story.is_object() || !numberField(story, "nbArticles")) return;
-        auto rep = representativeArticle(story);
-        if (!rep.index) return;
-        auto t = newsbox::getTemplates(dt.cls, dt.subclass);
-        const std::string id = textField(story, "id").value_or("");
-        t->set(bt::id, id);
-        t->set(bt::title, globalTextLint(textField(story, "title"), rep.title));
-        t->set(bt::site, rep.site);
-        if (auto s = textField(story, "summary")) t->set(bt::summary, globalTextLint(*s, ""));
-        if (auto v = numberField(story, "createtime")) t->set(bt::createtime, *v);
-        if (auto url = storyPhotoUrl(story)) t->set(bt::image_url, *url);
-        if (auto v = numberField(story, "image_width")) t->set(bt::image_width, *v);
-        if (auto v = numberField(story, "image_height")) t->set(bt::image_height, *v);
-        if (auto v = numberField(story, "image_bytes")) t->set(bt::image_bytes, *v);
-        if (auto c = textField(story, "image_main_color")) t->set(bt::image_main_color, *c);
-        if (auto n = numberField(story, "nbArticles"); n && *n > 0) {
-            t->set(bt::useNumArticles, true);
-            t->set(bt::numArticles, *n);
-        }
-        t->set(bt::positionOnScreen, static_cast<double>(out.size()));
-        t->set(bt::fadeIn, true);
-        if (tappedSet_.count(id)) t->set(bt::markedAsTapped, true);
-        out.push_back(std::move(t));
-    };
-    for (const auto& item : list) {
-        if (tab == 1 && item.is_array())
-            for (const auto& story : item) add(story);
-        else add(item);
-    }
-    return out;
+std::optional<home::CardList> Scene1::buildCardList(int tab, const Json& list, const std::string& mode,
+                                                    const std::string& reason) const {
+    const auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
+    home::CardContext context;
+    context.tapped = &tappedSet_;
+    if (tabs_) context.activeTab = tabs_->getActiveTab();
+    return home::buildCardList(list, tab, true, dt.cls, dt.subclass, dt.perLine, mode, reason, std::nullopt, context);
 }
 
 void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow) {
@@ -289,16 +267,20 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
     TabState* st = state(tab);
     if (!st || !list.is_array() || !tabs_) return;
     const auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
-    const double grey = newsbox::getBackgroundColor(dt.cls);
     st->appending = false;
     if (mode == "append") {
-        tabs_->populateData(tab, buildCardList(tab, st->list), dt.perLine);
+        if (auto all = buildCardList(tab, st->list, "full", "switchTabController #1"))
+            tabs_->populateData(tab, all->templates, dt.perLine);
         const double position = tabs_->getTablePosition();
-        tabs_->insertRows(tab, buildCardList(tab, list), false, false, grey, dt.perLine);
+        if (auto page = buildCardList(tab, list, "partial", "switchTabController #2"))
+            tabs_->insertRows(tab, page->templates, false, false, page->grey, dt.perLine);
         if (isActive(tab)) tabs_->setTablePosition(position - 40, 500);
         return;
     }
-    auto templates = buildCardList(tab, list);
+    auto cards = buildCardList(tab, list, "full", "switchTabController");
+    if (!cards) return;  // nothing to draw: the tab keeps its rows
+    const double grey = cards->grey;
+    auto templates = std::move(cards->templates);
     if (!isActive(tab) && reason == "download") {
         // A newer list for a hidden tab replaces the one waiting.
         st->held = Held{std::move(templates), grey, dt.perLine};
@@ -344,8 +326,10 @@ void Scene1::relayout() {
         TabState* st = state(t);
         if (st->list.size() <= 1 || tabs_->errorMetadataExists(t)) continue;
         const auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[t], t);
-        const double grey = newsbox::getBackgroundColor(dt.cls);
-        auto templates = buildCardList(t, st->list);
+        auto cards = buildCardList(t, st->list, "full", "orientation change");
+        if (!cards) continue;
+        const double grey = cards->grey;
+        auto templates = std::move(cards->templates);
         if (t == active) {
             drawNow(t, templates, grey, dt.perLine, false);
             st->held.reset();
@@ -357,6 +341,8 @@ void Scene1::relayout() {
     }
     tabs_->scrollAfterOrientationChange();
     loadHomeReady();
+    createLeftMenu();
+    if (drawer_) drawer_->hide();
     auto* screens = manager();
     const double contentH = screens ? screens->contentHeight() : 568;
     tabs_->configureExtraOverscroll(1, 0.475 * contentH, 2.75, "fullscreen", "trophy");
@@ -431,9 +417,47 @@ void Scene1::redrawRecommendedCallback(const std::string& origin, double delayMs
 }
 
 void Scene1::redrawMenuCallback(double delayMs) {
-    after(delayMs, [] {
-        if (!followedTopics().empty()) topicsMasterController("redraw complete");
+    after(delayMs, [this] {
+        if (G.USER_PROFILE.is_object() && G.USER_PROFILE.contains("subjects")) {
+            if (drawer_) drawer_->renderTopics(G.USER_PROFILE["subjects"], false);
+            topicsMasterController("redraw complete");
+        }
+        if (drawer_) drawer_->redrawAll();
     });
+}
+
+// --- drawer ---------------------------------------------------------------------------
+
+void Scene1::createLeftMenu() {
+    removeLeftMenu();
+    std::weak_ptr<const tav::Bindable> alive = token_;
+    drawer_ = leftmenu::create({{"title", "Tavrin News"},
+                                {"icon1", "settings"},
+                                {"showFab", true},
+                                {"numActiveMenuItems", 5},
+                                {"enableUserPhoto", true}},
+                               [this, alive](const tav::TouchEvent* e, const std::string& action, const Json& value,
+                                             const Json& value2) {
+                                   if (!alive.expired()) homeDrawerListener(e, action, value, value2);
+                               });
+    if (!drawer_) return;
+    drawer_->configure(Json::array({"Home", "Recommended", "Hot News", "Local News", "Bookmarks", "History"}));
+    drawer_->redrawAll();
+    if (G.USER_PROFILE.is_object() && G.USER_PROFILE.contains("subjects") && G.USER_PROFILE["subjects"].is_array() &&
+        !G.USER_PROFILE["subjects"].empty())
+        drawer_->renderTopics(G.USER_PROFILE["subjects"], true);
+    if (overlay_) overlay_->insert(drawer_);
+}
+
+void Scene1::removeLeftMenu() {
+    if (drawer_) drawer_->removeSelf();
+    drawer_.reset();
+}
+
+void Scene1::homeDrawerListener(const tav::TouchEvent*, const std::string& action, const Json& value,
+                                const Json& value2) {
+    // The home actions answer these; until then they are only kept.
+    drawerEvents_.push_back({action, value, value2});
 }
 
 void Scene1::locationErrorCallback(const std::optional<std::string>& message,

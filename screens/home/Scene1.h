@@ -22,7 +22,9 @@
 // rebuilt scene1 never runs its predecessor's work. Everything it draws goes
 // through home::HomeTabs.
 
+#include "screens/home/HomeSummary.h"
 #include "screens/home/HomeTabs.h"
+#include "screens/home/LeftMenu.h"
 
 #include "cards/BoxTemplate.h"
 #include "core/NetworkStatus.h"
@@ -39,6 +41,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tav::screens {
 class ScreenManager;
@@ -123,7 +126,16 @@ public:
                                const std::optional<std::string>& analyticsText);
     void renderLocalNewsAfterDownload();
 
+    // The drawer: built 10 ms after the screen and again at each re-layout.
+    void createLeftMenu();
+    struct DrawerEvent {
+        std::string action;
+        Json value, value2;
+    };
+
     // --- what tests and the drawing look at
+    const leftmenu::LeftMenuPtr& drawer() const { return drawer_; }
+    const std::vector<DrawerEvent>& drawerEvents() const { return drawerEvents_; }
     const home::HomeTabsPtr& tabs() const { return tabs_; }
     const Json& tabList(int tab) const;
     bool loading(int tab) const;
@@ -157,7 +169,8 @@ private:
     void scheduleLocalNews(double atMs);
     void showRecommendedNotice();
     void loadHomeReady();
-    BoxTemplateList buildCardList(int tab, const Json& list) const;
+    std::optional<home::CardList> buildCardList(int tab, const Json& list, const std::string& mode,
+                                                const std::string& reason) const;
     void drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow = true);
     void handleFailure(const tav::net::Completion& event, const std::string& mode, std::optional<int> tab);
     void suspendedProfile();
@@ -170,7 +183,13 @@ private:
     void message(const std::string& text, double seconds = 2.5);
     bool isActive(std::optional<int> tab) const;
 
+    void removeLeftMenu();
+    void homeDrawerListener(const tav::TouchEvent* e, const std::string& action, const Json& value,
+                            const Json& value2);
+
     home::HomeTabsPtr tabs_;
+    leftmenu::LeftMenuPtr drawer_;
+    std::vector<DrawerEvent> drawerEvents_;
     tav::GroupPtr overlay_;
     networkstatus::TrackerPtr network_;
     tav::OwnerToken token_ = tav::makeOwnerToken();

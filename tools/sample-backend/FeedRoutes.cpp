@@ -66,8 +66,10 @@ Json Backend::Impl::summaryJson(std::vector<std::string> topics, const User* use
     if (topics.empty())
         topics = {"technology", "politics", "business finance", "football", "science"};
     // Sections are named as the app asked, so it recognises its own topics.
+    // Every other section holds more than three stories, so the app's "more"
+    // arrows have something to open.
     for (size_t i = 0; i < topics.size() && i < 10; ++i)
-        addSection(topics[i], storiesOfTopic(topics[i]), 3);
+        addSection(topics[i], storiesOfTopic(topics[i]), i % 2 == 0 ? 5 : 3);
     return sections;
 }
 

@@ -162,7 +162,10 @@ TEST_F(FeedReplyTest, TheTabViewDrawsTheHomeCardsAndAlertPages) {
     const auto& view = scene()->tabs()->view();
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->tab(1));
-    EXPECT_EQ(view->tab(1)->records.size(), 8u);
+    std::size_t storyCards = 0;
+    for (const auto& r : view->tab(1)->records)
+        if (r->get(bt::class_) == "grid") ++storyCards;
+    EXPECT_EQ(storyCards, 6u) << "three of each section of four: the fourth waits behind its arrow";
     EXPECT_GT(view->liveBoxCount(), 0u) << "boxes of the first screen are drawn";
     EXPECT_EQ(view->tab(1)->label.value_or(""), "Home");
     EXPECT_TRUE(view->tab(2)->error) << "the guest page on Recommended";

@@ -41,6 +41,9 @@ inline Json stories(int n, int firstId = 100, double createtime = 1700000000) {
                         {"summary", "A summary long enough to matter."},
                         {"createtime", createtime - i * 60},
                         {"nbArticles", 1},
+                        // Kept by the Recommended and Hot News filters.
+                        {"rank", 10},
+                        {"trending", 1},
                         {"articles", Json::array({{{"title", "Story " + id}, {"site", "Site"}, {"url", "http://x/" + id}}})}});
     }
     return list;
@@ -94,7 +97,11 @@ protected:
     // Ids of the rows drawn on a tab.
     std::vector<std::string> rowIds(int n) const {
         std::vector<std::string> out;
-        for (const auto& r : tab(n).rows) out.push_back(r->get(bt::id).value_or(""));
+        for (const auto& r : tab(n).rows) {
+            // Story cards only: headers, arrows, tips and the tail are not stories.
+            const auto cls = r->get(bt::class_).value_or("");
+            if (cls != "special" && cls != "overlay") out.push_back(r->get(bt::id).value_or(""));
+        }
         return out;
     }
     // A file written through the app's file layer, stamped with the app's clock.
