@@ -2,6 +2,7 @@
 
 #include "cards/NewsBoxDraw.h"
 
+#include "core/Records.h"
 #include "core/AppServices.h"
 #include "core/CacheFiles.h"
 #include "core/Device.h"
@@ -580,12 +581,6 @@ bool NewsBox::isImageLoaded() const { return el_.picture && el_.picture->isOnSta
 
 std::optional<double> NewsBox::getRowNumber() const { return record_->get(bt::rowNum); }
 
-namespace {
-bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-} // namespace
-
 std::optional<bool> NewsBox::loadImage(const std::optional<std::string>& id, const std::string& mode) {
     const BoxTemplate& r = *record_;
     const auto ix = r.get(bt::imageX), iy = r.get(bt::imageY);
@@ -595,7 +590,7 @@ std::optional<bool> NewsBox::loadImage(const std::optional<std::string>& id, con
     if (!isAlive()) return false;
     auto* fs = tav::fs::FileSystem::current();
     // Cache names are made from story ids only when they are all digits.
-    if (!fs || !allDigits(*id)) return false;
+    if (!fs || !isValidStoryId(*id)) return false;
     const bool fade = mode == "fade";
     const double time = fade ? r.number(bt::imageFadeInTime, 0) : 0;
     const double delay = fade ? r.number(bt::imageDelayTime, 0) : 0;

@@ -6,6 +6,7 @@
 
 #include "cards/NewsBoxTemplates.h"
 
+#include "core/Records.h"
 #include "core/AppServices.h"
 #include "core/DeviceFacts.h"
 #include "core/Device.h"
@@ -32,10 +33,6 @@ using tav::anim::Prop;
 using tav::fs::Dir;
 
 namespace {
-
-bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
 
 std::string thumbnailFile(const std::string& id) { return id + "-thumbnail.png"; }
 std::string fullSizeFile(const std::string& id) { return id + ".png"; }
@@ -321,7 +318,7 @@ void TabView::loadPicture(int i, int t, int r, int attempt) {
     }
     const BoxTemplateRef rec = box->record;
     const std::string id = rec->get(bt::id).value_or("");
-    if (!allDigits(id)) return;  // no cache file for such an id
+    if (!isValidStoryId(id)) return;  // no cache file for such an id
     // Decoding is the dear part of a picture: one per frame keeps a row of
     // cards (or a whole screen after a jump) from stalling a frame.
     const double now = nowLoop();
@@ -375,7 +372,7 @@ void TabView::queuePictures(int t, int base) {
         const auto id = rec->get(bt::id);
         const auto url = rec->get(bt::image_url);
         if (!url || !rec->has(bt::image_height) || !rec->has(bt::image_width) || !id || !rec->has(bt::cropW) ||
-            !allDigits(*id) || !isWebAddress(*url) || undecodable(*id)) {
+            !isValidStoryId(*id) || !isWebAddress(*url) || undecodable(*id)) {
             rec->set(bt::downloadStatus, "no image");
             continue;
         }
@@ -445,7 +442,7 @@ std::optional<std::string> TabView::startDownload(const BoxTemplateRef& rec, con
     const auto id = rec->get(bt::id);
     const auto url = rec->get(bt::image_url);
     auto* http = tav::net::Http::current();
-    if (!id || !url || action.empty() || !allDigits(*id) || !isWebAddress(*url) || !http) {
+    if (!id || !url || action.empty() || !isValidStoryId(*id) || !isWebAddress(*url) || !http) {
         if (queue_) queue_->pollQueue();
         return std::nullopt;
     }
