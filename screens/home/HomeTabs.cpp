@@ -53,10 +53,10 @@ std::shared_ptr<HomeTabs> HomeTabs::create(const tav::GroupPtr& parent, Listener
 // The tab view's events, by word; the answer goes back to the box.
 tabview::EventCallback HomeTabs::callback() {
     std::weak_ptr<HomeTabs> self = weak_from_this();
-    return [self](const std::optional<BoxTouch>&, const std::string& name, const Json& value,
-                  const Json&) -> std::optional<bool> {
+    return [self](const std::optional<BoxTouch>& touch, const std::string& name, const Json& value,
+                  const Json& value2) -> std::optional<bool> {
         auto tabs = self.lock();
-        if (tabs && tabs->listener_) tabs->listener_(name, value);
+        if (tabs && tabs->listener_) return tabs->listener_(touch, name, value, value2);
         return std::nullopt;
     };
 }

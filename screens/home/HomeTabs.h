@@ -11,7 +11,8 @@
 //  - setAlert / setError replace the tab's rows by one page and drop its
 //    data; insertRows (clearing) drops the page and its stored
 //    description, as the tab view does;
-//  - the tab view's events reach the listener as (action word, value);
+//  - the tab view's events reach the listener as (touch, action word,
+//    value, second value), and its answer goes back to the box;
 //    "switch tabs" comes after the slide has ended (a frame later at the
 //    least), and the active tab is the tab view's;
 //  - the tab view's picture requests go straight back to it (the download
@@ -58,7 +59,9 @@ public:
     // Draws into `parent`. The listener gets the tab view's events
     // ("switch tabs" with the new tab ...); null when the tab view cannot be
     // made.
-    using Listener = std::function<void(const std::string& action, const Json& value)>;
+    // (touch, action word, value, second value) -> consumed; the touch is
+    // the tap or touch that raised the event, when it has one.
+    using Listener = BoxEventCallback;
     static std::shared_ptr<HomeTabs> create(const tav::GroupPtr& parent, Listener listener);
 
     HomeTabs() = default;

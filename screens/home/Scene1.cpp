@@ -37,10 +37,6 @@ namespace {
 // The screen that filled the hooks; only it clears them.
 const Scene1* hooksOwner = nullptr;
 
-void screenView(const std::string& name) {
-    if (auto* a = tav::analytics::Analytics::current()) a->screenView(name);
-}
-
 } // namespace
 
 void Scene1::registerWith(tav::screens::ScreenManager& manager) { manager.registerScreen<Scene1>(kName); }
@@ -69,9 +65,7 @@ void Scene1::create(const tav::screens::Params& params) {
     if (params.has("summaryRequestedTime")) tab_[0].startMs = params.getNumber("summaryRequestedTime");
     network_ = networkstatus::initialize(viewPtr());
     std::weak_ptr<const tav::Bindable> alive = token_;
-    tabs_ = home::HomeTabs::create(viewPtr(), [this, alive](const std::string& action, const Json& value) {
-        if (!alive.expired()) homeTabViewListener(action, value);
-    });
+    tabs_ = home::HomeTabs::create(viewPtr(), tabViewListener());
     if (!tabs_) return;
     tabs_->setPlaceholders();
     for (int t = 1; t <= home::kNumTabs; ++t) tabs_->configure(t, true, t != 1);
@@ -101,7 +95,7 @@ void Scene1::create(const tav::screens::Params& params) {
         if (!isGuest() && !G.USER_NAME.empty()) downloadUserJsonTimeline(G.USER_NAME);
     });
     arm(60000, [] { loadAllCustomSubjects("download"); });
-    screenView("main summary");
+    analyticsScreenView("main summary");
     if (auto* input = tav::input::Dispatcher::current()) {
         resizeListener_ = input->addResizeListener([this, alive] {
             if (alive.expired()) return;
@@ -216,10 +210,7 @@ void Scene1::loadHomeReady() {
 void Scene1::didShow(const tav::screens::Params&) {
     if (tabs_) {
         tabs_->resumeQueue();
-        std::weak_ptr<const tav::Bindable> alive = token_;
-        tabs_->setCallbacks([this, alive](const std::string& action, const Json& value) {
-            if (!alive.expired()) homeTabViewListener(action, value);
-        });
+        tabs_->setCallbacks(tabViewListener());
         tabs_->stopAnimate();
     }
     for (auto& st : tab_) st.loading = false;
@@ -290,28 +281,13 @@ void Scene1::switchTabController(int tab, const Json& list, const std::string& m
     drawNow(tab, templates, grey, dt.perLine);
 }
 
-void Scene1::homeTabViewListener(const std::string& action, const Json& value) {
-    if (action != "switch tabs" || !value.is_number()) return;
-    const int tab = value.get<int>();
-    TabState* st = state(tab);
-    if (!st) return;
-    if (st->held) {
-        drawNow(tab, st->held->templates, st->held->grey, st->held->perLine);
-        tabs_->fullTabFadeIn(tab);
-        tabs_->scrollToTop(tab);
-        st->held.reset();
-    }
-    st->heldMark = false;
-    if (tab == 4 && G.DEVICE_LOCATION_REQUESTED == "not requested") {
-        localNewsController("");
-        analyticsEvent("User", "location permission requested");
-        G.DEVICE_LOCATION_REQUESTED = "requested";
-        savePreference("device_location_requested", G.DEVICE_LOCATION_REQUESTED);
-    }
-    static const char* views[] = {"main summary", "main recommended", "main hot news", "main local news",
-                                  "main topics"};
-    screenView(views[tab - 1]);
-    G.ACTIVE_TAB = tab;
+home::HomeTabs::Listener Scene1::tabViewListener() {
+    std::weak_ptr<const tav::Bindable> alive = token_;
+    return [this, alive](const std::optional<BoxTouch>& touch, const std::string& action, const Json& value,
+                         const Json& value2) -> std::optional<bool> {
+        if (alive.expired()) return std::nullopt;
+        return homeTabViewListener(touch, action, value, value2);
+    };
 }
 
 void Scene1::relayout() {

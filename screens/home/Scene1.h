@@ -113,9 +113,27 @@ public:
     void switchTabController(int tab, const Json& list, const std::string& mode, bool fromStoredFile,
                              const std::string& reason);
     void localNewsController(const std::string& reason);
-    // What the tab view reports ("switch tabs" ...).
-    void homeTabViewListener(const std::string& action, const Json& value);
     void relayout();
+
+    // --- actions (HomeActions.cpp): every event of the tab view and of the
+    // cards drawn in it; true marks it consumed.
+    std::optional<bool> homeTabViewListener(const std::optional<BoxTouch>& touch, const std::string& action,
+                                            const Json& value, const Json& value2);
+    // The row rebuild: the tab's list turned into rows again with the tab's
+    // current layout, the new rows fading in; the list is not fetched again.
+    void rebuildTabRows(int tab);
+
+    // --- pop-up menus (HomeMenus.cpp). Each opens after its own delay for
+    // the tab it was asked for; a menu slot that is taken stays as it is.
+    void openLayoutMenu(int tab, double x, double y);
+    void openFilterMenu(int tab, double x, double y);
+    // record: {id, type} of "threeDotMenu".
+    void openItemMenu(int tab, const Json& record, double x, double y);
+    bool layoutMenuOpen() const;
+    bool itemMenuOpen() const;  // the item menu or a filter menu
+    // Removes whichever menus are open and unlocks the view (back key,
+    // covered, re-laid out, reset).
+    void removeMenus();
 
     // The core's hooks, as this screen answers them.
     void redrawRecommendedImplicit(double delayMs);
@@ -160,6 +178,8 @@ private:
         bool heldMark = false;
     };
 
+    home::HomeTabs::Listener tabViewListener();
+    void afterTabSwitch(int tab);
     TabState* state(int tab);
     const TabState* state(int tab) const;
     void arm(double ms, std::function<void()> fn);
