@@ -10,6 +10,7 @@ void Scene1::openFilterMenu(int, double, double) {}
 void Scene1::openItemMenu(int, const Json&, double, double) {}
 bool Scene1::layoutMenuOpen() const { return false; }
 bool Scene1::itemMenuOpen() const { return false; }
+bool Scene1::sharingPanelOpen() const { return false; }
 void Scene1::removeMenus() {}
 
 } // namespace tavrin

@@ -131,6 +131,7 @@ public:
     void openItemMenu(int tab, const Json& record, double x, double y);
     bool layoutMenuOpen() const;
     bool itemMenuOpen() const;  // the item menu or a filter menu
+    bool sharingPanelOpen() const;  // the in-app sharing panel (iOS)
     // Removes whichever menus are open and unlocks the view (back key,
     // covered, re-laid out, reset).
     void removeMenus();

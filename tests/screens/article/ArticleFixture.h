@@ -4,6 +4,7 @@
 // under both names and recording stand-ins for the screens it goes to
 // (they keep every set of parameters and go back by popping SCREEN_STACK).
 
+#include "tests/core/StandInScreen.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include "core/AppServices.h"
@@ -27,28 +28,6 @@
 #include <vector>
 
 namespace tavrin::test {
-
-// What a stand-in screen saw: its name, the phase and the parameters.
-struct Visit {
-    std::string screen, phase;
-    nlohmann::json params;
-};
-
-class Recorder : public tav::screens::Screen {
-public:
-    explicit Recorder(std::shared_ptr<std::vector<Visit>> log) : log_(std::move(log)) {}
-    void create(const tav::screens::Params& p) override { log_->push_back({name(), "create", p.data}); }
-    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), "willShow", p.data}); }
-    // Back as the real screens go back: pop the stack and go there.
-    void goBack(const tav::screens::Params& p = {}) {
-        std::string target = G.SCREEN_STACK ? G.SCREEN_STACK->popOne() : "";
-        if (target.empty()) target = scenes::kScene1;
-        manager()->gotoScreen(target, G.SCENE_BACK_EFFECT, 0, p);
-    }
-
-private:
-    std::shared_ptr<std::vector<Visit>> log_;
-};
 
 inline Json makeStory(const std::string& id, int articles = 1) {
     Json s = {{"id", id},
@@ -105,10 +84,7 @@ protected:
         Scene2::resetRunState();
     }
 
-    void standIn(const std::string& name) {
-        auto l = log;
-        screens->registerScreen(name, [l] { return std::make_shared<Recorder>(l); });
-    }
+    void standIn(const std::string& name) { registerStandIns(*screens, log, {name}); }
 
     // Opens the view as an opener does: pushes the opener, removes the
     // view and enters it; then lets `settle` ms pass.
@@ -138,10 +114,7 @@ protected:
     Recorder* recorder(const std::string& name) { return dynamic_cast<Recorder*>(screens->getScreen(name)); }
 
     std::vector<Visit> visits(const std::string& screen, const std::string& phase = "willShow") const {
-        std::vector<Visit> out;
-        for (auto& v : *log)
-            if (v.screen == screen && v.phase == phase) out.push_back(v);
-        return out;
+        return visitsOf(*log, screen, phase);
     }
 
     double W() const { return screens->contentWidth(); }

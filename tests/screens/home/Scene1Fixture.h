@@ -4,6 +4,7 @@
 // open, and helpers that answer the FakeTransport with story lists.
 
 #include "tests/core/CoreFixture.h"
+#include "tests/core/StandInScreen.h"
 
 #include "screens/home/Scene1.h"
 
@@ -75,6 +76,11 @@ protected:
         Scene1::registerWith(*screens);
         // A screen to cover the home screen with.
         screens->registerScreen(scenes::kScene9Settings, [] { return std::make_shared<tav::screens::Screen>(); });
+        // The screens the home screen opens, as recording stand-ins.
+        registerStandIns(*screens, visits, {scenes::kScene2, scenes::kScene3Search, scenes::kScene5Timeline,
+                                            scenes::kScene6Topics, scenes::kScene8Webview,
+                                            scenes::kScene12AddSubjects, scenes::kScene13PhysicsSubjectSelection,
+                                            scenes::kScene22EditedSubjects});
     }
     void TearDown() override {
         if (screens->exists(Scene1::kName)) screens->removeScreen(Scene1::kName);
@@ -146,6 +152,12 @@ protected:
         frames(2);
         return true;
     }
+    // The entries of a stand-in (see SetUp) in a phase.
+    std::vector<Visit> opened(const std::string& screen, const std::string& phase = "willShow") const {
+        return visitsOf(*visits, screen, phase);
+    }
+    Recorder* standIn(const std::string& name) const { return dynamic_cast<Recorder*>(screens->getScreen(name)); }
+
     std::string bar() const {
         auto text = std::dynamic_pointer_cast<tav::Text>(snackboxText());
         return text ? text->text() : "";
@@ -155,6 +167,8 @@ protected:
         for (auto& h : analytics.log().calls("error")) out.push_back(h.value("description", ""));
         return out;
     }
+
+    std::shared_ptr<std::vector<Visit>> visits = std::make_shared<std::vector<Visit>>();
 };
 
 } // namespace tavrin::test
