@@ -449,7 +449,8 @@ void Scene1::feedReplyListener(const tav::net::Completion* event, const std::str
             tabs_->setLabel(4, home::tabLabelForPlace(G.LAST_RECORDED_FORMATTED_LOCATION), isActive(4), false, false);
         drawn = &st->list;
     }
-    // 10. marks and drawing
+    // 10. marks and drawing; a new Home list opens with every section folded
+    if (*tab == 1 && mode != "append") home::clearExpandedSections(1);
     loadTappedMarks(*drawn, *tab);
     switchTabController(*tab, *drawn, mode, fromStoredFile, "download");
 

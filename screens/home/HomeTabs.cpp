@@ -79,7 +79,7 @@ const HomeTabs::Tab& HomeTabs::tab(int n) const {
 
 int HomeTabs::getActiveTab() const { return view_ ? view_->getActiveTab() : 1; }
 
-void HomeTabs::switchToTab(int tab, double slideMs) {
+void HomeTabs::switchToTab(int tab, std::optional<double> slideMs) {
     if (validTab(tab) && view_) view_->switchToTab(tab, slideMs);
 }
 
@@ -299,6 +299,131 @@ void HomeTabs::setCallbacks(Listener listener) {
     if (!listener) return;
     listener_ = std::move(listener);
     if (view_) view_->setCallbacks(callback(), downloads());
+}
+
+void HomeTabs::lockTab(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->listLocked = true;
+    if (view_) view_->lock(tab);
+}
+
+void HomeTabs::unlockTab(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->listLocked = false;
+    if (view_) view_->unlock(tab);
+}
+
+void HomeTabs::markAsTapped(int tab, const std::string& id) {
+    auto* t = at(tab);
+    if (!t || id.empty()) return;
+    t->tapped.insert(id);
+    if (view_) view_->markAsTapped(tab, id);
+}
+
+void HomeTabs::deleteRow(int tab, int row) {
+    auto* t = at(tab);
+    if (!t || row < 1) return;
+    // The summary drops the row's records as the view does.
+    const auto index = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(std::max(1, t->perLine));
+    const auto drop = [&](BoxTemplateList& list) {
+        if (index >= list.size()) return;
+        const auto end = std::min(list.size(), index + static_cast<std::size_t>(std::max(1, t->perLine)));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index), list.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    drop(t->rows);
+    drop(t->data);
+    if (view_) view_->deleteRow(tab, row, true);
+}
+
+BoxTemplateRef HomeTabs::recordAt(int tab, int row) const {
+    if (!validTab(tab) || row < 1) return nullptr;
+    if (view_) {
+        const auto* tb = view_->tab(tab);
+        if (!tb) return nullptr;
+        const auto index = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(std::max(1, tb->itemsPerLine));
+        return index < tb->records.size() ? tb->records[index] : nullptr;
+    }
+    const auto& rows = tabs_[tab - 1].rows;
+    return static_cast<std::size_t>(row - 1) < rows.size() ? rows[static_cast<std::size_t>(row - 1)] : nullptr;
+}
+
+void HomeTabs::reload(int tab) {
+    if (validTab(tab) && view_) view_->reload(tab);
+}
+
+void HomeTabs::setBackgroundColor(int tab, double r, double g, double b) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->background = RGB{r, g, b};
+    if (view_) view_->setBackgroundColor(tab, r, g, b, true);
+}
+
+void HomeTabs::showAppBar(int tab) {
+    if (validTab(tab) && view_) view_->showAppBar(tab);
+}
+
+void HomeTabs::enableAppBarHiding(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->appBarHidingDisabled = false;
+    if (view_) view_->enableAppBarHiding(tab);
+}
+
+void HomeTabs::disableAppBarHiding(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->appBarHidingDisabled = true;
+    if (view_) view_->disableAppBarHiding(tab);
+}
+
+void HomeTabs::showDownArrow(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->downArrow = true;
+    if (view_) view_->showDownArrow(tab);
+}
+
+void HomeTabs::hideDownArrow(int tab) {
+    auto* t = at(tab);
+    if (!t) return;
+    t->downArrow = false;
+    if (view_) view_->hideDownArrow(tab);
+}
+
+void HomeTabs::fadeTab(int tab, double alpha, double timeMs) {
+    if (!validTab(tab) || !view_) return;
+    if (view_->getActiveTab() == tab) view_->fadeTab(alpha, timeMs);
+    else if (auto* tb = view_->tab(tab); tb && tb->list) tb->list->setAlpha(alpha);
+}
+
+void HomeTabs::animateAppBarIcon(const std::string& word) {
+    if (view_) view_->animateAppBarIcon(word);
+}
+
+void HomeTabs::takeFocus(const tav::TouchEvent& e) {
+    if (view_) view_->takeFocus(e);
+}
+
+void HomeTabs::unlockAfterMenuClose() {
+    locked_ = false;
+    if (view_) view_->unlockAfterMenuClose();
+}
+
+void HomeTabs::refreshLeftMenuClose() {
+    if (view_) view_->refreshLeftMenuClose();
+}
+
+void HomeTabs::setRowAnimation(bool on) {
+    if (!view_) return;
+    if (on) {
+        view_->enableAnimate();
+        view_->forceNoFade();
+    } else {
+        view_->disableAnimate();
+        view_->stopForceNoFade();
+    }
 }
 
 } // namespace tavrin::home

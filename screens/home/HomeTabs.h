@@ -20,6 +20,7 @@
 
 #include "cards/BoxTemplate.h"
 #include "cards/TabView.h"
+#include "core/Colour.h"
 
 #include "platform/display/Node.h"
 
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tavrin::home {
@@ -54,6 +56,10 @@ public:
         double scrollY = 0;
         int redraws = 0;               // times its rows were drawn
         int fadeIns = 0;
+        std::set<std::string> tapped;  // markAsTapped
+        bool listLocked = false;       // lockTab
+        bool appBarHidingDisabled = false;
+        std::optional<RGB> background;  // setBackgroundColor
     };
 
     // Draws into `parent`. The listener gets the tab view's events
@@ -68,7 +74,8 @@ public:
 
     // --- tabs and pages
     int getActiveTab() const;
-    void switchToTab(int tab, double slideMs = 0);
+    // Without a time the tab view's own slide.
+    void switchToTab(int tab, std::optional<double> slideMs = std::nullopt);
     void setPlaceholders();
     void resetAll();
     void reloadTab(int tab);
@@ -110,6 +117,32 @@ public:
     void unlock();
     void lock();
     void setCallbacks(Listener listener);
+
+    // --- what the home screen's actions ask of the view
+    // One tab's list only (the whole view stays as it is).
+    void lockTab(int tab);
+    void unlockTab(int tab);
+    void markAsTapped(int tab, const std::string& id);
+    // Row `row` (from 1) and its records, with the 250 ms slide.
+    void deleteRow(int tab, int row);
+    // The view's record of row `row` (from 1), or null.
+    BoxTemplateRef recordAt(int tab, int row) const;
+    void reload(int tab);
+    void setBackgroundColor(int tab, double r, double g, double b);
+    void showAppBar(int tab);
+    void enableAppBarHiding(int tab);
+    void disableAppBarHiding(int tab);
+    void showDownArrow(int tab);
+    void hideDownArrow(int tab);
+    // The tab's list fades to `alpha` over `timeMs` while it is the active
+    // tab; a hidden tab's list takes the alpha at once.
+    void fadeTab(int tab, double alpha, double timeMs);
+    void animateAppBarIcon(const std::string& word);
+    void takeFocus(const tav::TouchEvent& e);
+    void unlockAfterMenuClose();
+    void refreshLeftMenuClose();
+    // Row animation and the forced no-fade, on or off together.
+    void setRowAnimation(bool on);
 
     // What the tabs were told (the screen and tests read it).
     const Tab& tab(int n) const;

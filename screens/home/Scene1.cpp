@@ -167,6 +167,9 @@ void Scene1::showRecommendedNotice() {
 
 void Scene1::willShow(const tav::screens::Params& params) {
     if (tabs_) tabs_->unlock();
+    startBackKey();
+    setShakeListening(tabs_ && tabs_->getActiveTab() == 5 && G.TOPIC_SHAKE_ENABLED == "shake enabled" ? "start"
+                                                                                                       : "stop");
     if (G.RESUME_FROM_SUSPEND && tabs_) {
         tabs_->resetAll();
         tabs_->setPlaceholders();
@@ -216,13 +219,18 @@ void Scene1::didShow(const tav::screens::Params&) {
     for (auto& st : tab_) st.loading = false;
 }
 
-void Scene1::willHide(const tav::screens::Params&) {}
+void Scene1::willHide(const tav::screens::Params&) {
+    stopBackKey();
+    setShakeListening("stop");
+}
 
 void Scene1::didHide(const tav::screens::Params&) {
     if (tabs_) tabs_->haltQueue();
 }
 
 void Scene1::destroy() {
+    stopBackKey();
+    setShakeListening("stop");
     if (hooksOwner == this) {
         homeHooks() = {};
         hooksOwner = nullptr;
@@ -239,12 +247,13 @@ void Scene1::destroy() {
 // --- drawing --------------------------------------------------------------------
 
 std::optional<home::CardList> Scene1::buildCardList(int tab, const Json& list, const std::string& mode,
-                                                    const std::string& reason) const {
+                                                    const std::string& reason, bool fadeIn,
+                                                    std::optional<int> expandGroup) const {
     const auto dt = newsbox::getDeviceTemplate(G.NEWS_VIEW_TEMPLATE[tab], tab);
     home::CardContext context;
     context.tapped = &tappedSet_;
     if (tabs_) context.activeTab = tabs_->getActiveTab();
-    return home::buildCardList(list, tab, true, dt.cls, dt.subclass, dt.perLine, mode, reason, std::nullopt, context);
+    return home::buildCardList(list, tab, fadeIn, dt.cls, dt.subclass, dt.perLine, mode, reason, expandGroup, context);
 }
 
 void Scene1::drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow) {
@@ -428,12 +437,6 @@ void Scene1::createLeftMenu() {
 void Scene1::removeLeftMenu() {
     if (drawer_) drawer_->removeSelf();
     drawer_.reset();
-}
-
-void Scene1::homeDrawerListener(const tav::TouchEvent*, const std::string& action, const Json& value,
-                                const Json& value2) {
-    // The home actions answer these; until then they are only kept.
-    drawerEvents_.push_back({action, value, value2});
 }
 
 void Scene1::locationErrorCallback(const std::optional<std::string>& message,

@@ -46,6 +46,10 @@
 namespace tav::screens {
 class ScreenManager;
 }
+namespace tav::input {
+struct KeyEvent;
+struct AccelerometerEvent;
+}
 
 namespace tavrin {
 
@@ -152,6 +156,21 @@ public:
         Json value, value2;
     };
 
+    // --- actions (HomeActions.cpp), continued
+    // The drawer's callback: every drawer action.
+    void homeDrawerListener(const tav::TouchEvent* e, const std::string& action, const Json& value,
+                            const Json& value2);
+    // "start" or "stop" (any other word is ignored); starting twice or
+    // stopping while off does nothing; only where the device has an
+    // accelerometer.
+    void setShakeListening(const std::string& word);
+    void homeShakeListener(const tav::input::AccelerometerEvent& e);
+    // Android's back key; true when consumed.
+    bool homeBackKey(const tav::input::KeyEvent& e);
+    void closeAwardPage();
+    bool awardShown() const { return awardShown_; }
+    bool shakeListening() const { return shakeListener_ != 0; }
+
     // --- what tests and the drawing look at
     const leftmenu::LeftMenuPtr& drawer() const { return drawer_; }
     const std::vector<DrawerEvent>& drawerEvents() const { return drawerEvents_; }
@@ -191,7 +210,8 @@ private:
     void showRecommendedNotice();
     void loadHomeReady();
     std::optional<home::CardList> buildCardList(int tab, const Json& list, const std::string& mode,
-                                                const std::string& reason) const;
+                                                const std::string& reason, bool fadeIn = true,
+                                                std::optional<int> expandGroup = std::nullopt) const;
     void drawNow(int tab, const BoxTemplateList& templates, double grey, int perLine, bool photosNow = true);
     void handleFailure(const tav::net::Completion& event, const std::string& mode, std::optional<int> tab);
     void suspendedProfile();
@@ -205,8 +225,6 @@ private:
     bool isActive(std::optional<int> tab) const;
 
     void removeLeftMenu();
-    void homeDrawerListener(const tav::TouchEvent* e, const std::string& action, const Json& value,
-                            const Json& value2);
 
     home::HomeTabsPtr tabs_;
     leftmenu::LeftMenuPtr drawer_;
@@ -221,6 +239,32 @@ private:
     bool awardShown_ = false;
     int suspendedAlert_ = 0;            // the 417 alert on screen, 0 when none
     int resizeListener_ = 0;
+
+    // --- actions' state (HomeActions.cpp)
+    void showAward();
+    void tapOnItem(const std::string& id);
+    Json articleList(int tab) const;
+    void expandHomeSection(int section);
+    void sectionHeaderTap(const std::string& topic);
+    void tipTap(const std::string& action);
+    void showTopicTab(bool reload);
+    // After BUTTON_WAIT_TIME_SHORT, bound to this screen.
+    void afterShortWait(std::function<void()> fn);
+    // Goes to a screen from scene1 only while scene1 is the current screen;
+    // "scene1" is pushed onto SCREEN_STACK only when the go-to is taken.
+    bool openScreen(const std::string& name, const tav::screens::Params& params, const std::string& effect,
+                    double timeMs, bool removeFirst = true);
+    bool isCurrentScreen() const;
+    void startBackKey();
+    void stopBackKey();
+    struct Busy {
+        bool itemTap = false, search = false, addTopic = false, cardNav = false, filter = false, tip = false,
+             fab = false;
+        std::set<std::string> drawerRows;  // "Bookmarks", "History"
+    } busy_;
+    bool shakeDebounce_ = false;
+    int shakeListener_ = 0;
+    int backKeyListener_ = 0;
 };
 
 } // namespace tavrin
