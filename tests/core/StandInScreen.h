@@ -22,13 +22,14 @@ namespace tavrin::test {
 struct Visit {
     std::string screen, phase;
     nlohmann::json params;
+    tav::screens::Params all;  // the data and the objects (a story list ...)
 };
 
 class Recorder : public tav::screens::Screen {
 public:
     explicit Recorder(std::shared_ptr<std::vector<Visit>> log) : log_(std::move(log)) {}
-    void create(const tav::screens::Params& p) override { log_->push_back({name(), "create", p.data}); }
-    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), "willShow", p.data}); }
+    void create(const tav::screens::Params& p) override { log_->push_back({name(), "create", p.data, p}); }
+    void willShow(const tav::screens::Params& p) override { log_->push_back({name(), "willShow", p.data, p}); }
     // Back as the real screens go back: pop the stack and go there.
     void goBack(const tav::screens::Params& p = {}) {
         std::string target = G.SCREEN_STACK ? G.SCREEN_STACK->popOne() : "";
