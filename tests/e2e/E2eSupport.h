@@ -141,13 +141,13 @@ protected:
         if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
     }
 
-    // Runs the app on the data directory `data` with `script`; the
+    // Runs the app on the data directory `data` with `script` on `device`; the
     // sanitizers' known system-library leaks are ignored.
-    ShellRun runApp(const std::string& data, const std::string& script) {
+    ShellRun runApp(const std::string& data, const std::string& script, const std::string& device = "iphone5") {
         std::ofstream(dir / "script.txt") << script;
         return shell(std::string("env LSAN_OPTIONS=suppressions=") + TAVRIN_SOURCE_DIR +
                      "/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1 " + TAVRIN_NEWS_BIN + " --resources " +
-                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device iphone5 --backend " +
+                     TAVRIN_SOURCE_DIR + "/resources --headless --virtual-time --device " + device + " --backend " +
                      backend.root() + " --data-dir " + (dir / data).string() + " --script " +
                      (dir / "script.txt").string());
     }
