@@ -54,6 +54,11 @@ struct AccountsState {
     // profile downloads).
     std::map<double, int> lineFailures;
     int uploadsInFlight = 0;
+    // The guest-log lines kept for upload (line number from 1 -> [time,
+    // action, story id]) and the queue of their numbers (priority, then
+    // first in first out); both emptied at every user switch.
+    Json guestLogLines = Json::object();
+    std::vector<std::pair<double, double>> uploadQueue;  // (priority, line)
 };
 
 AccountsState& state() {
@@ -219,7 +224,7 @@ void incrementArticlesRead() {
 
 // The next queued line number, lowest priority first, first in first out.
 std::optional<double> takeQueued() {
-    auto& q = G.UPLOAD_GUEST_ACTION_QUEUE;
+    auto& q = state().uploadQueue;
     if (q.empty()) return std::nullopt;
     std::size_t best = 0;
     for (std::size_t i = 1; i < q.size(); ++i)
@@ -239,7 +244,7 @@ void pollFor(const std::string& userId) {
             later(kGuestLogPollMs, [userId] { pollFor(userId); });
             return;
         }
-        G.GUEST_LOG_LINES = Json::object();
+        state().guestLogLines = Json::object();
         state().lineFailures.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
@@ -249,7 +254,8 @@ void pollFor(const std::string& userId) {
     }
     const double n = *line;
     std::string key = formatNumber(n);
-    if (auto it = G.GUEST_LOG_LINES.find(key); it != G.GUEST_LOG_LINES.end() && it->is_array() && it->size() == 3) {
+    auto& lines = state().guestLogLines;
+    if (auto it = lines.find(key); it != lines.end() && it->is_array() && it->size() == 3) {
         Json entry = *it;
         // The line is kept until its upload is answered: a failed one goes
         // back into the queue (one line every 2 s still), up to
@@ -260,22 +266,22 @@ void pollFor(const std::string& userId) {
                                         if (G.USER_NAME != userId) return;
                                         state().uploadsInFlight = std::max(0, state().uploadsInFlight - 1);
                                         if (!c.isError && c.status == 200) {
-                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().guestLogLines.erase(key);
                                             state().lineFailures.erase(n);
                                             return;
                                         }
                                         if (++state().lineFailures[n] >= kGuestLogLineAttempts) {
                                             analyticsError("guest log line upload given up", false);
-                                            G.GUEST_LOG_LINES.erase(key);
+                                            state().guestLogLines.erase(key);
                                             state().lineFailures.erase(n);
                                             return;
                                         }
-                                        G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
+                                        state().uploadQueue.emplace_back(5, n);
                                     });
         if (id != 0)
             ++state().uploadsInFlight;
         else
-            G.GUEST_LOG_LINES.erase(key);
+            lines.erase(key);
     }
     later(kGuestLogPollMs, [userId] { pollFor(userId); });
 }
@@ -287,6 +293,21 @@ void removeJournalFiles() {
 } // namespace
 
 const std::vector<std::string>& guestTopicsToSend() { return state().topicsToSend; }
+
+const Json& guestLogLinesKept() { return state().guestLogLines; }
+
+std::vector<double> queuedGuestLogLines() {
+    auto q = state().uploadQueue;
+    std::stable_sort(q.begin(), q.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<double> out;
+    for (const auto& [priority, line] : q) out.push_back(line);
+    return out;
+}
+
+void dropGuestLogUpload() {
+    state().guestLogLines = Json::object();
+    state().uploadQueue.clear();
+}
 
 void resetAccountsState() { state() = AccountsState{}; }
 
@@ -370,8 +391,8 @@ void readGuestLogForUpload() {
                 auto parts = split(line, ",");
                 if (parts.size() < 3 || parts[0].empty() || parts[1].empty() || parts[2].empty()) continue;
                 double n = static_cast<double>(i + 1);
-                G.GUEST_LOG_LINES[formatNumber(n)] = Json::array({parts[0], parts[1], parts[2]});
-                G.UPLOAD_GUEST_ACTION_QUEUE.emplace_back(5, n);
+                state().guestLogLines[formatNumber(n)] = Json::array({parts[0], parts[1], parts[2]});
+                state().uploadQueue.emplace_back(5, n);
             }
         }
     }
@@ -396,8 +417,6 @@ bool resetAccountWithNewId(const std::optional<std::string>& userId, const std::
     if (facebookUserInfo.is_object() && facebookOrigin) tavrinutils::saveFacebookData(facebookUserInfo, facebookOrigin);
 
     createScreenStacks();
-    G.GUEST_LOG_LINES = Json::object();
-    G.UPLOAD_GUEST_ACTION_QUEUE.clear();
     forgetCachedTimeline();
     state() = AccountsState{};
     setDefaultVariablesWhenSwitchingUsers();

@@ -55,6 +55,14 @@ void readGuestLogForUpload();
 // downloads 2, 30 and 150 s later and stops.
 void pollUploadGuestActionQueue();
 
+// The guest-log lines kept for upload (line number from 1 -> [time,
+// action, story id]) and the numbers of those still queued, in the order
+// they go up.
+const Json& guestLogLinesKept();
+std::vector<double> queuedGuestLogLines();
+// Forgets both (every user switch).
+void dropGuestLogUpload();
+
 // The guest's topics that the new account has not confirmed yet (empty once
 // their post succeeded or was given up); downloaded profiles keep them.
 const std::vector<std::string>& guestTopicsToSend();

@@ -9,7 +9,6 @@
 #include "core/AppServices.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
-#include "core/Startup.h"
 #include "core/TextHelpers.h"
 
 #include "platform/text/Number.h"
@@ -139,7 +138,11 @@ bool handleSystemErrors(const std::optional<std::string>& message, const std::op
         if (G.DEBUG_PRINT_OUTPUT_MODE) displaySnackboxAlert("Temporary popup template", nullptr, type, 3.5);
         else postRecord(type, msg, trace);
         countCrash();
-        if (auto& tell = services().onUncaughtError) tell(msg, trace);
+        // Always on the error stream, whatever the debug settings: a run's
+        // log must show what went wrong (the loop prints only the errors no
+        // listener handled).
+        std::fprintf(stderr, "uncaught error: %s\n", msg.c_str());
+        if (stackTrace && !stackTrace->empty()) std::fprintf(stderr, "%s\n", trace.c_str());
     } catch (...) {
         // Reporting must never become a second crash.
     }

@@ -7,7 +7,8 @@
 // at level "error", and posts a crash record describing the device, the
 // account and the screen to LOGGING_ERROR_POST as a form (no extra headers;
 // the reply is not read). In debug mode the type is shown in the message
-// bar for 3.5 s instead of being posted. Every crash adds one to
+// bar for 3.5 s instead of being posted. It is always written to the error
+// stream as "uncaught error: <message>", then the trace when there is one. Every crash adds one to
 // `crash_counter` (read into the record first, so the first crash of an
 // install reports "0"), and the error is always reported as handled.
 //

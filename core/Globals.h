@@ -243,13 +243,7 @@ struct Globals {
     // opened by initializeSQL; null until then and after closeSQL.
     std::shared_ptr<tav::db::Database> db;
 
-    // --- accounts and profile sync (core/Accounts.h, core/ProfileSync.h,
-    // core/ScreenSwitch.h)
-    // The guest log lines kept for upload (number from 1 -> [time, action,
-    // story id]) and the upload queue of line numbers (priority, then first
-    // in first out); both emptied at every user switch.
-    nlohmann::json GUEST_LOG_LINES = nlohmann::json::object();
-    std::vector<std::pair<double, double>> UPLOAD_GUEST_ACTION_QUEUE;  // (priority, line)
+    // --- the article view (core/ScreenSwitch.h)
     // The capture shown behind the article view while it is pulled down.
     std::shared_ptr<tav::Image> pixellatedBackgroundRect;
 };

@@ -2,9 +2,8 @@
 // The glue between the app and the platform's Runtime: installApp()
 // registers the app's entry with tav::setAppEntry. The entry, run once by
 // the Runtime (whose services the app reaches through their current()
-// accessors), takes the backend root from the command line (--backend),
-// fills the start-up services from the app's modules and runs the start-up
-// sequence.
+// accessors), takes the backend root from the command line (--backend) and
+// runs the start-up sequence.
 
 namespace tav {
 class Runtime;

@@ -6,12 +6,14 @@
 #include "core/AppServices.h"
 #include "core/BootAnimation.h"
 #include "core/CacheFiles.h"
+#include "core/Database.h"
 #include "core/Device.h"
 #include "core/FileUtil.h"
 #include "core/Globals.h"
 #include "core/Preferences.h"
-#include "core/Startup.h"
+#include "core/ProfileSync.h"
 
+#include "platform/display/Bitmap.h"
 #include "platform/screens/ScreenManager.h"
 #include "platform/text/Number.h"
 
@@ -23,9 +25,9 @@ namespace {
 
 void sweepCaches() { sweepCacheDirectory(Dir::Caches, G.IMAGE_CACHE_MAX_SIZE_BYTES); }
 
-void reclaim() {
-    if (auto& f = services().reclaimMemory) f();
-}
+// Drops the decoded pictures: an image node keeps its own, so only those no
+// node shows any more are freed.
+void reclaim() { tav::ImageCache::instance().clear(); }
 
 void incrementBootCounter() {
     if (G.BOOT_COUNTER.empty()) {
@@ -54,8 +56,7 @@ void onSuspend() {
 }
 
 void onResume() {
-    auto& s = services();
-    if (s.initializeSQL) s.initializeSQL();
+    initializeSQL();
     tavrinutils::setProcessCacheOnExit(true);
     if (G.GUEST_INITIAL_STARTUP) {
         analyticsEvent("User", "resume from sleep at guest embark");
@@ -65,8 +66,8 @@ void onResume() {
     const double asleep = nowSeconds() - *G.APP_SUSPENDED_TIME;
     const bool embarked = G.EMBARK_PROCESS_COMPLETE == "complete";
     if (asleep >= kResumeDownloadSeconds && !isGuest() && !G.USER_NAME.empty() && embarked) {
-        if (s.downloadUserJsonProfile) s.downloadUserJsonProfile(G.USER_NAME, false);
-        if (s.downloadUserJsonTimeline) s.downloadUserJsonTimeline(G.USER_NAME);
+        downloadUserJsonProfile(G.USER_NAME, false);
+        downloadUserJsonTimeline(G.USER_NAME);
     }
     if (asleep > kResumeRefreshSeconds) incrementBootCounter();
     if (asleep > kResumeRefreshSeconds && embarked && G.REFRESH_ON_RESUME != "no refresh") {
@@ -81,7 +82,7 @@ void onResume() {
 }
 
 void onExit() {
-    if (auto& close = services().closeSQL) close();
+    closeSQL();
     sweepCaches();
     purgeTemporaryFiles();
 }

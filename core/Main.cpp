@@ -7,14 +7,17 @@
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
 #include "core/BootAnimation.h"
+#include "core/Activity.h"
 #include "core/Constants.h"
 #include "core/CrashReporter.h"
+#include "core/Database.h"
 #include "core/Device.h"
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
 #include "core/JsonDownload.h"
 #include "core/Lifecycle.h"
 #include "core/Preferences.h"
+#include "core/ProfileSync.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/VersionPolicy.h"
@@ -171,7 +174,6 @@ void endBootAnimation() {
 }
 
 void run() {
-    auto& s = services();
     // What writes and downloads of a killed run left half-done (before any
     // request of this run starts).
     if (auto* files = tav::fs::FileSystem::current()) files->removeLeftovers();
@@ -190,15 +192,15 @@ void run() {
     loadThemeColors();                                   // 11
     G.bootStage = "defaults set";
     later(1, [] { showSplash(); });                        // 12
-    if (s.initializeSQL) s.initializeSQL();              // 13
+    if (auto& open = services().initializeSQL) open();   // 13 (a test's stand-in)
+    else initializeSQL();
     G.bootStage = "sql initialized";
     later(kVersionPolicyDelayMs, [] { requestVersionPolicy(); });  // 14
-    if (s.armPeriodicProfileRefresh) s.armPeriodicProfileRefresh();  // 15
-    if (!isGuest() && !G.USER_NAME.empty() && s.loadStoredUserProfile)  // 16
-        s.loadStoredUserProfile();
+    startPeriodicProfileRefresh();                       // 15
+    if (!isGuest() && !G.USER_NAME.empty())              // 16
+        loadStoredUserProfile();
     G.bootStage = "user profile loaded";
-    if (isGuest() && s.guestLocalStorageMasterController)  // 17
-        s.guestLocalStorageMasterController("load");
+    if (isGuest()) guestLocalStorageMasterController("load");  // 17
     startAnalytics();                                    // 18
     tavrinutils::setStatusBarColor("boot");              // 19
     tavrinutils::updateOrientationTime();

@@ -1,49 +1,24 @@
 #pragma once
-// The calls start-up and the lifecycle handlers make into the database, the
-// account sync and the guest files, behind one set of functions, so their
-// tests can see the order of those calls (screens, the message bar and
-// requests they reach through the engine itself).
+// The one start-up step a test may replace: the opening of the database.
 //
-// services() is the set in use. defaultServices() fills every entry from the
-// module that provides it. Tests replace entries with fakes that record the
-// calls. Every entry may be empty: callers treat an empty entry as "nothing
-// to do".
-
-#include "core/AppServices.h"
-
-#include "platform/net/Http.h"
-#include "platform/screens/Params.h"
+// Start-up recovers when one of its steps throws (the watchdog opens the
+// home screen). No step can be made to throw from outside: the app's
+// modules report failures instead of throwing, and every call into a
+// screen, a timer or a listener runs under the loop's guard. So the test of
+// that recovery puts a throwing function here. Empty (the default): start-up
+// calls initializeSQL itself. Everything else start-up and the lifecycle
+// handlers do, they call directly.
 
 #include <functional>
-#include <optional>
-#include <string>
 
 namespace tavrin {
 
 struct StartupServices {
-    // local database
     std::function<bool()> initializeSQL;
-    std::function<void()> closeSQL;
-    // account sync
-    std::function<bool()> loadStoredUserProfile;
-    std::function<void(const std::string& userId, bool force)> downloadUserJsonProfile;
-    std::function<void(const std::string& userId)> downloadUserJsonTimeline;
-    // Arms the periodic profile and timeline refresh (first run 500 s from
-    // now, then it re-arms itself).
-    std::function<void()> armPeriodicProfileRefresh;
-    // guest files
-    std::function<bool(const std::string& mode)> guestLocalStorageMasterController;
-    // Frees memory held by objects no longer in use.
-    std::function<void()> reclaimMemory;
-    // Told of every uncaught error after the crash reporter handled it (the
-    // runner prints it).
-    std::function<void(const std::string& message, const std::string& trace)> onUncaughtError;
 };
 
 StartupServices& services();
-StartupServices defaultServices();
-// services() back to defaultServices().
+// services() back to empty (part of resetAppState).
 void resetServices();
-
 
 } // namespace tavrin

@@ -8,8 +8,8 @@
 #include "core/Globals.h"
 #include "core/Preferences.h"
 #include "core/Records.h"
-#include "core/Startup.h"
 
+#include "platform/net/Http.h"
 #include "platform/screens/ScreenManager.h"
 #include "platform/native/Native.h"
 #include "platform/text/Number.h"

@@ -18,7 +18,6 @@
 #include "core/Preferences.h"
 #include "core/Prompts.h"
 #include "core/Records.h"
-#include "core/Startup.h"
 #include "core/StoredWords.h"
 #include "core/Topics.h"
 

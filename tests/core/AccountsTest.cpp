@@ -452,12 +452,13 @@ protected:
         files::writeAtomic(Dir::Documents, "data.db-journal", "j");
         G.USER_LOGGED_IN = "pending";
         G.USER_NAME = "old";
-        G.GUEST_LOG_LINES["1"] = Json::array({"1", "read", "1"});
-        G.UPLOAD_GUEST_ACTION_QUEUE = {{5, 1}};
     }
 };
 
 TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWithAnEmptyDatabase) {
+    // The old account's guest log, read for upload and not sent yet.
+    readGuestLogForUpload();
+    ASSERT_EQ(queuedGuestLogLines(), std::vector<double>{1});
     transport->on(G.BACKEND_REQUEST_STRING + "/timeline", FakeReply::ok(std::string(200, ' ')).after(1000));
     downloadUserJsonTimeline(G.USER_NAME);
     auto oldRequest = transport->last()->id;
@@ -487,8 +488,8 @@ TEST_F(AccountResetTest, ResetWipesFilesCancelsRequestsAndStartsTheNewAccountWit
     EXPECT_EQ(getPreference("magic_slider_setting"), "5");
     EXPECT_EQ(getPreference("fb_full_name"), "none") << "old preferences are gone";
     EXPECT_EQ(G.USER_PROFILE, (Json{{"subjects", Json::array()}}));
-    EXPECT_TRUE(G.GUEST_LOG_LINES.empty());
-    EXPECT_TRUE(G.UPLOAD_GUEST_ACTION_QUEUE.empty());
+    EXPECT_TRUE(guestLogLinesKept().empty());
+    EXPECT_TRUE(queuedGuestLogLines().empty());
     EXPECT_THAT(events(), testing::Contains("User/user account sync"));
     for (const auto& name : perAccount) EXPECT_FALSE(screens->exists(name)) << name;
     EXPECT_TRUE(screens->exists("scene1")) << "the screen shown stays until the switch";

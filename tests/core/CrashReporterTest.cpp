@@ -235,10 +235,25 @@ TEST_F(CrashReporterTest, NeverReentersAndNeverThrows) {
 TEST_F(CrashReporterTest, ExceptionsOfCallbacksReachTheReporterAsHandled) {
     main::registerPlatformListeners();
     loop.setTimer(5, [] { throw std::runtime_error("attempt to call method 'rotate' (a nil value)"); });
+    ::testing::internal::CaptureStderr();
     loop.advance(10);
+    const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(posts().size(), 1u);
     EXPECT_THAT(posts()[0]->body, HasSubstr("error_type=SDK%20rotate%20error"));
     EXPECT_EQ(G.CRASH_COUNTER, "1");
+    // Written once, by the reporter (the loop prints only unhandled ones).
+    EXPECT_EQ(err, "uncaught error: attempt to call method 'rotate' (a nil value)\n");
+}
+
+// Every uncaught error reaches the error stream, with its trace when it
+// has one, whatever the debug settings.
+TEST_F(CrashReporterTest, WritesEveryErrorAndItsTraceToTheErrorStream) {
+    ::testing::internal::CaptureStderr();
+    handleSystemErrors("first", std::string("at tab.cpp:12\nat main.cpp:3"));
+    handleSystemErrors(std::nullopt, std::string());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "uncaught error: first\nat tab.cpp:12\nat main.cpp:3\n"
+              "uncaught error: No error message received\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "core/CacheFiles.h"
+#include "core/Database.h"
 #include "core/Lifecycle.h"
 #include "core/Main.h"
 #include "core/TextHelpers.h"
@@ -37,11 +38,18 @@ protected:
         show("scene1");
     }
     void system(const std::string& type) { input.sendSystem({type, ""}); }
+    // Suspends with the database closed, sleeps, resumes.
     void sleepFor(double seconds) {
         system("applicationSuspend");
+        closeSQL();
         clock.jumpWall(seconds);
         calls.clear();
         system("applicationResume");
+    }
+    std::vector<std::string> requestedPaths() const {
+        std::vector<std::string> out;
+        for (auto& r : transport->requests()) out.push_back(r.url.substr(0, r.url.find('?')));
+        return out;
     }
     // The size sweep records the caches' total each time it runs.
     bool swept() {
@@ -68,13 +76,20 @@ TEST_P(ResumeThresholdTest, RegisteredUserWithOnboardingDone) {
     applyDevice();
     tavrinutils::setStatusBarColor("boot");
     tavrinutils::setStatusBarColor("search");
+    // The database is open again when the downloads go out.
+    std::vector<bool> databaseAtRequest;
+    transport->on([&](const tav::net::FakeRequest&) { return databaseAtRequest.push_back(databaseOpen()), false; },
+                  tav::net::FakeReply::never());
     sleepFor(c.asleep);
-    std::vector<std::string> want = {"initializeSQL"};
+    EXPECT_TRUE(databaseOpen());
+    std::vector<std::string> want;
     if (c.downloads) {
-        want.push_back("downloadUserJsonProfile " + G.USER_NAME);
-        want.push_back("downloadUserJsonTimeline " + G.USER_NAME);
+        want.push_back(G.BACKEND_REQUEST_STRING + "/api/user/view");
+        want.push_back(G.BACKEND_REQUEST_TIMELINE_LIST);
     }
-    EXPECT_EQ(calls, want);
+    EXPECT_EQ(requestedPaths(), want);
+    EXPECT_EQ(databaseAtRequest, std::vector<bool>(want.size(), true));
+    if (c.downloads) EXPECT_NE(transport->requests()[0].url.find("mobileid=" + G.USER_NAME), std::string::npos);
     EXPECT_EQ(G.BOOT_COUNTER, c.bootCount ? "8" : "7");
     EXPECT_EQ(readDoc("boot_counter.pref"), c.bootCount ? "8\n" : "");
     EXPECT_EQ(G.RESUME_FROM_SUSPEND, c.rebuild);
@@ -113,8 +128,10 @@ TEST_F(LifecycleTest, LongSleepRebuildNeedsOnboardingAndTheSetting) {
     analytics.log().clear();
     G.REFRESH_ON_RESUME = "refresh";
     G.EMBARK_PROCESS_COMPLETE = "not complete";
+    const auto sent = transport->requests().size();
     sleepFor(4000);
-    EXPECT_THAT(calls, ElementsAre("initializeSQL")) << "no downloads before onboarding is done";
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(transport->requests().size(), sent) << "no downloads before onboarding is done";
     EXPECT_EQ(G.BOOT_COUNTER, "9");
     EXPECT_THAT(gotos, IsEmpty());
 }
@@ -142,7 +159,8 @@ TEST_F(LifecycleTest, GuestFirstRunAndMissingSuspendTimeDoNothingMore) {
     registeredUser();
     G.GUEST_INITIAL_STARTUP = true;
     sleepFor(5000);
-    EXPECT_THAT(calls, ElementsAre("initializeSQL"));
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_THAT(transport->requests(), IsEmpty());
     EXPECT_EQ(G.BOOT_COUNTER, "7");
     EXPECT_THAT(gotos, IsEmpty());
     EXPECT_THAT(eventActions(), ElementsAre("User/resume from sleep at guest embark"));
@@ -164,10 +182,11 @@ TEST_F(LifecycleTest, BootCounterThatIsNotTextIsReportedAndTheResumeGoesOn) {
 }
 
 TEST_F(LifecycleTest, SuspendSweepsAtMostEveryThirtySecondsAndOnlyWithTheFlag) {
+    ASSERT_GT(cachePicture(), 0u);
     system("applicationSuspend");
     EXPECT_TRUE(swept());
     EXPECT_EQ(G.APP_SUSPENDED_TIME, clock.wallSeconds());
-    EXPECT_THAT(calls, ElementsAre("reclaimMemory"));
+    EXPECT_EQ(cachedPictures(), 0u) << "the decoded pictures are dropped";
     system("applicationResume");
     clock.jumpWall(20);
     system("applicationSuspend");
@@ -182,10 +201,10 @@ TEST_F(LifecycleTest, SuspendSweepsAtMostEveryThirtySecondsAndOnlyWithTheFlag) {
     system("applicationResume");
     tavrinutils::setProcessCacheOnExit(false);
     clock.jumpWall(100);
-    calls.clear();
+    ASSERT_GT(cachePicture(), 0u);
     system("applicationSuspend");
     EXPECT_FALSE(swept());
-    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_GT(cachedPictures(), 0u) << "the pictures are kept";
     EXPECT_EQ(G.APP_SUSPENDED_TIME, clock.wallSeconds());
     system("applicationResume");
     EXPECT_TRUE(tavrinutils::getProcessCacheOnExit());
@@ -195,16 +214,21 @@ TEST_F(LifecycleTest, ExitClosesTheDatabaseSweepsAndEmptiesTheTemporaryDirectory
     writeFile(tav::fs::Dir::Temporary, "capture.png", "x");
     writeFile(tav::fs::Dir::Temporary, "mail.png", "y");
     writeFile(tav::fs::Dir::Documents, "keep.json", "z");
+    ASSERT_TRUE(initializeSQL());
+    auto db = G.db;
     system("applicationExit");
-    EXPECT_THAT(calls, ElementsAre("closeSQL"));
+    EXPECT_EQ(G.db, nullptr);
+    EXPECT_FALSE(db->isOpen()) << "closed, not only forgotten";
     EXPECT_TRUE(swept());
     EXPECT_THAT(fs->list(tav::fs::Dir::Temporary).value_or(std::vector<std::string>{}), IsEmpty());
     EXPECT_TRUE(fs->exists(tav::fs::Dir::Documents, "keep.json"));
 
-    calls.clear();
+    ASSERT_GT(cachePicture(), 0u);
     system("applicationStart");
     input.sendSystem({"applicationOpen", "tavrin://story/1"});
-    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_EQ(G.db, nullptr);
+    EXPECT_GT(cachedPictures(), 0u);
+    EXPECT_THAT(transport->requests(), IsEmpty());
     EXPECT_THAT(gotos, IsEmpty());
 }
 
@@ -227,10 +251,17 @@ TEST_F(LifecycleTest, LowMemoryKeepsTheShownScreenAndThoseTheBackStackNeeds) {
               c.shown);
         calls.clear();
         analytics.log().clear();
+        ASSERT_GT(cachePicture(), 0u);
+        // The pictures go before the screens.
+        std::vector<std::size_t> picturesAtRemoval;
+        onRemove = [&](const std::string&) { picturesAtRemoval.push_back(cachedPictures()); };
         input.sendMemoryWarning();
-        std::vector<std::string> want = {"reclaimMemory"};
+        onRemove = nullptr;
+        std::vector<std::string> want;
         for (auto& r : c.removed) want.push_back("removeScreen " + r);
         EXPECT_EQ(calls, want);
+        EXPECT_EQ(cachedPictures(), 0u);
+        EXPECT_EQ(picturesAtRemoval, std::vector<std::size_t>(c.removed.size(), 0));
         auto errors = hits("error");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0]["description"], "low memory warning");

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "core/Accounts.h"
 
 #include "core/AppState.h"
 #include "core/FileUtil.h"
@@ -292,8 +293,11 @@ TEST_F(Prefs, InMemoryCopiesAndPerUserResetOnSwitch) {
     G.TIMELINE_TABLE["x"] = 1;
     G.TIMELINE_LOCAL_TABLE.push_back(1);
     G.AVAILABLE_CUSTOM_SUBJECTS = {"a"};
-    G.GUEST_LOG_LINES["1"] = nlohmann::json::array({"1", "read", "2"});
-    G.UPLOAD_GUEST_ACTION_QUEUE = {{5, 1}};
+    // A guest log read for upload: one line kept and queued.
+    files::writeAtomic(tav::fs::Dir::Documents, G.GUEST_LOG_FILE_TIMELINE, "1,read,2\n");
+    readGuestLogForUpload();
+    ASSERT_EQ(guestLogLinesKept(), (nlohmann::json{{"1", {"1", "read", "2"}}}));
+    ASSERT_EQ(queuedGuestLogLines(), std::vector<double>{1});
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_TRUNCATED_LON = 12;
     G.LAST_RECORDED_FORMATTED_LOCATION = "Here";
     setDefaultVariablesWhenSwitchingUsers("boot");
@@ -308,8 +312,8 @@ TEST_F(Prefs, InMemoryCopiesAndPerUserResetOnSwitch) {
     EXPECT_TRUE(G.TIMELINE_TABLE.empty() && G.TIMELINE_TABLE.is_object());
     EXPECT_TRUE(G.TIMELINE_LOCAL_TABLE.empty() && G.TIMELINE_LOCAL_TABLE.is_array());
     EXPECT_TRUE(G.AVAILABLE_CUSTOM_SUBJECTS.empty());
-    EXPECT_TRUE(G.GUEST_LOG_LINES.empty());
-    EXPECT_TRUE(G.UPLOAD_GUEST_ACTION_QUEUE.empty());
+    EXPECT_TRUE(guestLogLinesKept().empty());
+    EXPECT_TRUE(queuedGuestLogLines().empty());
     EXPECT_EQ(G.LAST_RECORDED_LATITUDE, -999);
     EXPECT_EQ(G.LAST_RECORDED_TRUNCATED_LON, -999);
     EXPECT_EQ(G.LAST_RECORDED_FORMATTED_LOCATION, "");

@@ -1,6 +1,7 @@
 #pragma once
-// CoreFixture plus start-up services replaced by fakes that record every
-// call ("name arg..." with the loop time) in order.
+// CoreFixture plus recording screens under every scene name, and ways to
+// see what start-up and the lifecycle handlers leave behind: the database
+// handle, the picture cache, the requests and the analytics hits.
 
 #include "CoreFixture.h"
 #include "Recorded.h"
@@ -8,7 +9,9 @@
 #include "core/Globals.h"
 #include "core/HomeHooks.h"
 #include "core/SceneNames.h"
-#include "core/Startup.h"
+
+#include "platform/db/Database.h"
+#include "platform/display/Bitmap.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Tween.h"
@@ -18,6 +21,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Http.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +37,20 @@ struct ScreenCall {
     double at = 0;
 };
 
+// Called with the screen's name when a recording screen begins to show, or
+// is removed.
+using ScreenProbe = std::function<void(const std::string&)>;
+
 // A screen that records its entries and its removal.
 class RecordingScreen : public tav::screens::Screen {
 public:
-    RecordingScreen(std::vector<ScreenCall>* gotos, std::vector<std::string>* calls, const bool* recording)
-        : gotos_(gotos), calls_(calls), recording_(recording) {}
+    RecordingScreen(std::vector<ScreenCall>* gotos, std::vector<std::string>* calls, const bool* recording,
+                    const ScreenProbe* onShow = nullptr, const ScreenProbe* onRemove = nullptr)
+        : gotos_(gotos), calls_(calls), recording_(recording), onShow_(onShow), onRemove_(onRemove) {}
     void willShow(const tav::screens::Params& p) override {
-        if (*recording_) gotos_->push_back({name(), -1, p.data, loop().now()});
+        if (!*recording_) return;
+        gotos_->push_back({name(), -1, p.data, loop().now()});
+        if (onShow_ && *onShow_) (*onShow_)(name());
     }
     void didShow(const tav::screens::Params&) override {
         for (auto it = gotos_->rbegin(); it != gotos_->rend(); ++it)
@@ -48,13 +59,18 @@ public:
                 break;
             }
     }
-    void destroy() override { calls_->push_back("removeScreen " + name()); }
+    void destroy() override {
+        calls_->push_back("removeScreen " + name());
+        if (onRemove_ && *onRemove_) (*onRemove_)(name());
+    }
 
 private:
     static tav::Loop& loop() { return *tav::Loop::current(); }
     std::vector<ScreenCall>* gotos_;
     std::vector<std::string>* calls_;
     const bool* recording_;
+    const ScreenProbe* onShow_;
+    const ScreenProbe* onRemove_;
 };
 
 class StartupFixture : public CoreFixture {
@@ -72,31 +88,13 @@ protected:
         device.network = {true, false};
         applyFacts();
         for (const char* name : scenes::kAllScenes)
-            screens->registerScreen(name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording); });
-        installFakes();
+            screens->registerScreen(
+                name, [this] { return std::make_shared<RecordingScreen>(&gotos, &calls, &recording, &onShow, &onRemove);
+            });
     }
     void TearDown() override {
         tav::screens::ScreenManager::setCurrent(screens);
         CoreFixture::TearDown();
-    }
-
-    void installFakes() {
-        StartupServices s;
-        auto note = [this](std::string what) { calls.push_back(std::move(what)); };
-        s.initializeSQL = [note] { note("initializeSQL"); return true; };
-        s.closeSQL = [note] { note("closeSQL"); };
-        s.loadStoredUserProfile = [note] { note("loadStoredUserProfile"); return true; };
-        s.downloadUserJsonProfile = [note](const std::string& id, bool force) {
-            note("downloadUserJsonProfile " + id + (force ? " forced" : ""));
-        };
-        s.downloadUserJsonTimeline = [note](const std::string& id) { note("downloadUserJsonTimeline " + id); };
-        s.armPeriodicProfileRefresh = [note] { note("armPeriodicProfileRefresh"); };
-        s.guestLocalStorageMasterController = [note](const std::string& mode) {
-            note("guestLocalStorageMasterController " + mode);
-            return true;
-        };
-        s.reclaimMemory = [note] { note("reclaimMemory"); };
-        services() = s;
     }
 
     // Shows `name` at once, as if the user were there, without recording it;
@@ -136,10 +134,30 @@ protected:
     void savePref(const std::string& key, const std::string& value) {
         writeFile(tav::fs::Dir::Documents, key + ".pref", value + "\n");
     }
+    // Whether "data.db" is open as the app's database.
+    static bool databaseOpen() { return G.db && G.db->isOpen(); }
+    // Descriptions of the analytics errors sent so far, in order.
+    std::vector<std::string> errorDescriptions() const {
+        std::vector<std::string> out;
+        for (auto& h : hits("error")) out.push_back(h.value("description", ""));
+        return out;
+    }
+    // Decodes one picture of the repository into the process's picture
+    // cache; the number of pictures the cache holds.
+    static std::size_t cachePicture() {
+        auto& cache = tav::ImageCache::instance();
+        EXPECT_NE(cache.load(tav::testing::repositoryResources() + "/art/circles/circle-grey.png"), nullptr);
+        return cache.size();
+    }
+    static std::size_t cachedPictures() { return tav::ImageCache::instance().size(); }
 
+    // Screen removals ("removeScreen name"), in order.
     std::vector<std::string> calls;
     std::vector<ScreenCall> gotos;
     bool recording = true;
+    // Run as each recorded entry begins and as each screen is removed (to
+    // see the state at that moment).
+    ScreenProbe onShow, onRemove;
 };
 
 } // namespace tavrin::test

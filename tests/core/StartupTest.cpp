@@ -3,11 +3,14 @@
 // parameters, the watchdog, and the boot splash.
 #include "StartupFixture.h"
 
+#include "core/Activity.h"
 #include "core/AppState.h"
 #include "core/BootAnimation.h"
 #include "core/Database.h"
 #include "core/Install.h"
 #include "core/Main.h"
+#include "core/ProfileSync.h"
+#include "core/Startup.h"
 
 #include "platform/app/Runtime.h"
 #include "platform/screens/ScreenManager.h"
@@ -33,15 +36,44 @@ protected:
         if (!state.empty()) savePref("user_logged_in", state);
         if (!embark.empty()) savePref("embark_process_complete", embark);
     }
+    // A stored profile, written (and dated) as the app writes it.
+    void storeProfile() {
+        ASSERT_TRUE(fs->write(tav::fs::Dir::Documents, kUserProfileFile,
+                              R"({"subjects":["science","business"],"name":"Reader"})"));
+    }
+    bool guestFilesWritten() const {
+        return fs->exists(tav::fs::Dir::Documents, kGuestTimelineFile) &&
+               fs->exists(tav::fs::Dir::Documents, kGuestSubjectsFile);
+    }
+    // Loop times of the requests whose address starts with `prefix`.
+    std::vector<double> sentAt(const std::string& prefix) const {
+        std::vector<double> out;
+        for (auto* r : transport->matching(prefix)) out.push_back(r->atMs);
+        return out;
+    }
+    std::string profilePrefix() const { return G.BACKEND_REQUEST_STRING + "/api/user/view?mobileid=" + kId; }
+    std::string timelinePrefix() const { return G.BACKEND_REQUEST_TIMELINE_LIST + "?mobileid=" + kId; }
     const std::string kId = "0123456789abcdef0123456789abcdef";
 };
 
 TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
+    bool databaseAtShow = false, guestFilesAtShow = false;
+    onShow = [&](const std::string&) {
+        databaseAtShow = databaseOpen();
+        guestFilesAtShow = guestFilesWritten();
+    };
     boot();
     EXPECT_EQ(G.bootStage, "main end");
     EXPECT_TRUE(G.firstScreenChosen);
     EXPECT_TRUE(G.GUEST_INITIAL_STARTUP);
-    EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "guestLocalStorageMasterController load"));
+    // The database is open and the guest's files, missing on a fresh
+    // install, start afresh, before onboarding opens.
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_TRUE(fs->exists(tav::fs::Dir::Documents, kDatabaseFile));
+    EXPECT_TRUE(databaseAtShow);
+    EXPECT_TRUE(guestFilesAtShow);
+    EXPECT_EQ(readDoc(kGuestTimelineFile), "[]");
+    EXPECT_EQ(G.USER_PROFILE, (nlohmann::json{{"subjects", nlohmann::json::array()}, {"redrawRequired", false}}));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene19-embark");
     EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
@@ -62,15 +94,30 @@ TEST_F(StartupTest, FreshInstallOpensOnboardingWithoutLaunchSummary) {
     loop.advance(1);
     EXPECT_THAT(requestedUrls(), ElementsAre("GET " + G.BACKEND_REQUEST_STRING + "/static/version.json"));
     EXPECT_EQ(transport->requests()[0].atMs, 10000);
+    // The periodic refresh runs every 500 s from start-up but sends nothing
+    // for a guest ...
     loop.advance(600000);
     EXPECT_EQ(transport->requests().size(), 1u);
+    // ... and the profile and the timeline once there is an account.
+    G.USER_NAME = kId;
+    G.USER_LOGGED_IN = "user logged in";
+    loop.advance(401000);
+    EXPECT_EQ(sentAt(profilePrefix()), std::vector<double>{1007000});
+    EXPECT_EQ(sentAt(timelinePrefix()), std::vector<double>{1010500});
 }
 
 TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     storeAccount(kId, "pending", "complete");
+    storeProfile();
     savePref("crash_counter", "3");
     savePref("boot_counter", "6");
     loop.advance(250);
+    bool databaseAtShow = false;
+    nlohmann::json profileAtShow;
+    onShow = [&](const std::string&) {
+        databaseAtShow = databaseOpen();
+        profileAtShow = G.USER_PROFILE;
+    };
     // The launch request must go out before the splash is built.
     bool splashAtRequest = true;
     transport->on([&](const tav::net::FakeRequest& r) {
@@ -79,7 +126,14 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     }, tav::net::FakeReply::never());
     boot();
     EXPECT_FALSE(G.GUEST_INITIAL_STARTUP);
-    EXPECT_THAT(calls, ElementsAre("initializeSQL", "armPeriodicProfileRefresh", "loadStoredUserProfile"));
+    // The database is open and the stored profile loaded (no guest files)
+    // before the home screen opens.
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_TRUE(databaseAtShow);
+    EXPECT_EQ(profileAtShow.value("name", ""), "Reader");
+    EXPECT_EQ(G.USER_PROFILE.value("name", ""), "Reader");
+    EXPECT_EQ(readDoc("user_profile_subject_count.pref"), "2\n");
+    EXPECT_FALSE(fs->exists(tav::fs::Dir::Documents, kGuestTimelineFile));
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, "scene1");
     EXPECT_EQ(gotos[0].timeMs, 0) << "shown at once";
@@ -100,6 +154,13 @@ TEST_F(StartupTest, ReturningGuestWithDeviceAccountGetsLaunchSummaryAndHome) {
     auto timings = hits("timing");
     ASSERT_EQ(timings.size(), 1u);
     EXPECT_EQ(timings[0]["time"], 260);
+    // The periodic refresh, armed at start-up: the profile (stored 500 s
+    // ago, old enough) 7 s after the first 500 s, the timeline 10.5 s after.
+    loop.advance(507249 - 260);
+    EXPECT_THAT(sentAt(profilePrefix()), IsEmpty());
+    loop.advance(3501);
+    EXPECT_EQ(sentAt(profilePrefix()), std::vector<double>{507250});
+    EXPECT_EQ(sentAt(timelinePrefix()), std::vector<double>{510750});
 }
 
 // The theme colours are loaded after device detection: the status-bar colour
@@ -110,6 +171,23 @@ TEST_F(StartupTest, ThemeColoursFollowTheDetectedPlatform) {
     EXPECT_EQ(G.STATUS_BAR.r, 35 / 255.0);
     EXPECT_EQ(G.STATUS_BAR.g, 180 / 255.0);
     EXPECT_EQ(G.STATUS_BAR.b, 255 / 255.0);
+}
+
+// The database opens before the guest's files are read: with all three
+// damaged, they are set aside in that order.
+TEST_F(StartupTest, TheDatabaseOpensBeforeTheGuestFilesAreRead) {
+    storeAccount("", "guest", "complete");
+    writeFile(tav::fs::Dir::Documents, kDatabaseFile, std::string(8192, 'x'));
+    writeFile(tav::fs::Dir::Documents, kGuestTimelineFile, "{\"not\": \"a list\"}");
+    writeFile(tav::fs::Dir::Documents, kGuestSubjectsFile, "[\"not a profile\"]");
+    boot();
+    std::vector<std::string> setAside;
+    for (auto& e : errorDescriptions())
+        if (e.starts_with("damaged")) setAside.push_back(e);
+    EXPECT_THAT(setAside, ElementsAre("damaged local database set aside", "damaged guest timeline file set aside",
+                                      "damaged guest subjects file set aside"));
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(readDoc(kGuestTimelineFile), "[]");
 }
 
 struct FirstScreenCase {
@@ -123,6 +201,7 @@ class FirstScreenTest : public StartupTest, public ::testing::WithParamInterface
 TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     const auto& c = GetParam();
     storeAccount(kId, c.state, c.embark);
+    storeProfile();
     boot();
     ASSERT_EQ(gotos.size(), 1u);
     EXPECT_EQ(gotos[0].name, c.screen);
@@ -132,9 +211,8 @@ TEST_P(FirstScreenTest, FollowsOnboardingAndAccountState) {
     // With an ID stored, an absent state counts as "pending" (a stored
     // account is never read as a guest).
     const bool guest = std::string(c.state) == "guest";
-    auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
-    EXPECT_EQ(count("loadStoredUserProfile"), guest ? 0 : 1);
-    EXPECT_EQ(count("guestLocalStorageMasterController load"), guest ? 1 : 0);
+    EXPECT_EQ(G.USER_PROFILE.value("name", ""), guest ? "" : "Reader");
+    EXPECT_EQ(guestFilesWritten(), guest);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstScreenTest,

@@ -65,7 +65,7 @@ TEST_F(GuestToAccount, FiveArticlesMakeADeviceAccountThatEndsLoggedIn) {
     EXPECT_EQ(implicit, 1);
 
     // The guest log goes up one line every 2 s; the backend then holds five reads.
-    ASSERT_TRUE(waitFor([] { return G.UPLOAD_GUEST_ACTION_QUEUE.empty() && G.GUEST_LOG_LINES.empty(); }, 20));
+    ASSERT_TRUE(waitFor([] { return queuedGuestLogLines().empty() && guestLogLinesKept().empty(); }, 20));
     std::optional<Json> timeline;
     ASSERT_TRUE(waitFor(
         [&] {
