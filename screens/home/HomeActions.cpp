@@ -10,9 +10,14 @@
 
 namespace tavrin {
 
-std::optional<bool> Scene1::homeTabViewListener(const std::optional<BoxTouch>&, const std::string& action,
+std::optional<bool> Scene1::homeTabViewListener(const std::optional<BoxTouch>& touch, const std::string& action,
                                                 const Json& value, const Json&) {
     if (action == "switch tabs" && value.is_number()) afterTabSwitch(value.get<int>());
+    const int active = tabs_ ? tabs_->getActiveTab() : 1;
+    const double tx = touch ? touch->x : 0, ty = touch ? touch->y : 0;
+    if (action == "apps-white") openLayoutMenu(active, tx, ty);
+    if (action == "filter news") openFilterMenu(active, tx, ty);
+    if (action == "threeDotMenu") openItemMenu(active, value, tx, ty);
     return std::nullopt;
 }
 

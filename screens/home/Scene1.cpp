@@ -190,6 +190,7 @@ void Scene1::willShow(const tav::screens::Params& params) {
         G.NEWS_VIEW_SELECTION = "Summary";
         G.RESUME_FROM_SUSPEND = false;
         if (drawer_) drawer_->hide();
+        removeMenus();
         loadHomeReady();
     }
     if (topicsMasterController("redraw")) redrawMenuCallback(0);
@@ -216,7 +217,7 @@ void Scene1::didShow(const tav::screens::Params&) {
     for (auto& st : tab_) st.loading = false;
 }
 
-void Scene1::willHide(const tav::screens::Params&) {}
+void Scene1::willHide(const tav::screens::Params&) { removeMenus(); }
 
 void Scene1::didHide(const tav::screens::Params&) {
     if (tabs_) tabs_->haltQueue();
@@ -317,6 +318,7 @@ void Scene1::relayout() {
     }
     tabs_->scrollAfterOrientationChange();
     loadHomeReady();
+    removeMenus();
     createLeftMenu();
     if (drawer_) drawer_->hide();
     auto* screens = manager();

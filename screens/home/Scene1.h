@@ -46,6 +46,9 @@
 namespace tav::screens {
 class ScreenManager;
 }
+namespace tavrin::sharingbox {
+class SharingPanel;
+}
 
 namespace tavrin {
 
@@ -129,12 +132,16 @@ public:
     void openFilterMenu(int tab, double x, double y);
     // record: {id, type} of "threeDotMenu".
     void openItemMenu(int tab, const Json& record, double x, double y);
+    // Open or about to open (asked for, its delay running).
     bool layoutMenuOpen() const;
     bool itemMenuOpen() const;  // the item menu or a filter menu
     bool sharingPanelOpen() const;  // the in-app sharing panel (iOS)
-    // Removes whichever menus are open and unlocks the view (back key,
-    // covered, re-laid out, reset).
+    // Removes whichever menus and sharing panel are open or about to open
+    // and unlocks the view (back key, covered, re-laid out, reset).
     void removeMenus();
+    // The menu on screen in each slot (null while none or still waiting).
+    std::shared_ptr<tav::Group> layoutMenuView() const;
+    std::shared_ptr<tav::Group> itemMenuView() const;
 
     // The core's hooks, as this screen answers them.
     void redrawRecommendedImplicit(double delayMs);
@@ -203,6 +210,27 @@ private:
     bool isStale(const home::FeedRequest& request) const;
     void message(const std::string& text, double seconds = 2.5);
     bool isActive(std::optional<int> tab) const;
+
+    // --- pop-up menus' own state (HomeMenus.cpp)
+    struct Menu;  // one menu from its request to its removal
+    using MenuPtr = std::shared_ptr<Menu>;
+    struct Menus {
+        MenuPtr layout, item;  // the two slots; a slot is taken from the request on
+        std::shared_ptr<sharingbox::SharingPanel> sharing;
+    };
+    void showMenu(const MenuPtr& m, double x, double y);
+    void menuTapped(const MenuPtr& m, double x, double y);
+    void menuChoice(const MenuPtr& m, const std::string& choice);
+    void itemChoice(const Menu& m, const std::string& choice);
+    void closeMenu(const MenuPtr& m);
+    void unlockUnlessMenuOpen();
+    void openSharing(const Json& cluster);
+    // Goes to `name` from this screen: false (nothing pushed) when it is refused.
+    bool openScreen(const std::string& name, const tav::screens::Params& params, const std::string& effect,
+                    double timeMs, bool removeFirst);
+    std::optional<Json> findClusterInTab(int tab, const std::string& id) const;
+    bool isCurrent() const;
+    Menus menus_;
 
     void removeLeftMenu();
     void homeDrawerListener(const tav::TouchEvent* e, const std::string& action, const Json& value,
