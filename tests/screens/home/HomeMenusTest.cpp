@@ -852,6 +852,12 @@ TEST_F(HomeMenusTest, SavesPicturesOfEachMenuOnAPhone) {
         {"home-menu-hot-news-phone", [&] { filter(3); }},
         {"home-menu-topics-phone", [&] { filter(5); }},
         {"home-menu-item-phone", [&] { item(2, "200"); }},
+        {"home-menu-topics-scrolling-phone",
+         [&] {
+             G.USER_PROFILE["subjects"] = Json::array({"arts", "business", "health", "science", "space", "sports",
+                                                       "technology", "world news"});
+             filter(5);
+         }},
     };
     for (const auto& s : shots) {
         s.open();
