@@ -301,16 +301,19 @@ void Scene1::unlockUnlessMenuOpen() {
     if (tabs_ && !holds(menus_.layout) && !holds(menus_.item)) tabs_->unlock();
 }
 
+// Only what a menu locked is unlocked: the award page and the drawer keep theirs.
 void Scene1::removeMenus() {
+    bool any = false;
     for (MenuPtr* slot : {&menus_.layout, &menus_.item}) {
         if (!*slot) continue;
         MenuPtr m = *slot;
         slot->reset();
+        any = true;
         if (m->view && !m->view->removed()) m->view->removeSelf();
     }
     if (menus_.sharing && !menus_.sharing->removed()) menus_.sharing->removeSelf();
     menus_.sharing.reset();
-    if (tabs_) tabs_->unlock();
+    if (any && tabs_) tabs_->unlock();
 }
 
 // --- choices -----------------------------------------------------------------------

@@ -25,7 +25,6 @@ namespace tavrin::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using pulldownmenu::PullDownMenu;
 
 class HomeMenusTest : public Scene1Fixture {
