@@ -626,11 +626,15 @@ void Scene1::showTabAlert(int tab, const std::string& alertName) {
 }
 
 std::optional<Json> Scene1::findClusterInActiveTab(const std::string& id) const {
-    const TabState* st = state(tabs_ ? tabs_->getActiveTab() : 1);
+    return findClusterInTab(tabs_ ? tabs_->getActiveTab() : 1, id);
+}
+
+// Home's list is sections of stories: all of them are searched.
+std::optional<Json> Scene1::findClusterInTab(int tab, const std::string& id) const {
+    const TabState* st = state(tab);
     if (!st) return std::nullopt;
-    const bool home = tabs_ && tabs_->getActiveTab() == 1;
     for (const auto& item : st->list) {
-        if (home && item.is_array()) {
+        if (tab == 1 && item.is_array()) {
             for (const auto& c : item)
                 if (idOf(c) == id) return c;
         } else if (idOf(item) == id) {

@@ -193,6 +193,7 @@ void Scene1::willShow(const tav::screens::Params& params) {
         G.NEWS_VIEW_SELECTION = "Summary";
         G.RESUME_FROM_SUSPEND = false;
         if (drawer_) drawer_->hide();
+        removeMenus();
         loadHomeReady();
     }
     if (topicsMasterController("redraw")) redrawMenuCallback(0);
@@ -220,6 +221,7 @@ void Scene1::didShow(const tav::screens::Params&) {
 }
 
 void Scene1::willHide(const tav::screens::Params&) {
+    removeMenus();
     stopBackKey();
     setShakeListening("stop");
 }
@@ -326,6 +328,7 @@ void Scene1::relayout() {
     }
     tabs_->scrollAfterOrientationChange();
     loadHomeReady();
+    removeMenus();
     createLeftMenu();
     if (drawer_) drawer_->hide();
     auto* screens = manager();

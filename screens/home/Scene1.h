@@ -50,6 +50,9 @@ namespace tav::input {
 struct KeyEvent;
 struct AccelerometerEvent;
 }
+namespace tavrin::sharingbox {
+class SharingPanel;
+}
 
 namespace tavrin {
 
@@ -133,12 +136,16 @@ public:
     void openFilterMenu(int tab, double x, double y);
     // record: {id, type} of "threeDotMenu".
     void openItemMenu(int tab, const Json& record, double x, double y);
+    // Open or about to open (asked for, its delay running).
     bool layoutMenuOpen() const;
     bool itemMenuOpen() const;  // the item menu or a filter menu
     bool sharingPanelOpen() const;  // the in-app sharing panel (iOS)
-    // Removes whichever menus are open and unlocks the view (back key,
-    // covered, re-laid out, reset).
+    // Removes whichever menus and sharing panel are open or about to open
+    // and unlocks the view (back key, covered, re-laid out, reset).
     void removeMenus();
+    // The menu on screen in each slot (null while none or still waiting).
+    std::shared_ptr<tav::Group> layoutMenuView() const;
+    std::shared_ptr<tav::Group> itemMenuView() const;
 
     // The core's hooks, as this screen answers them.
     void redrawRecommendedImplicit(double delayMs);
@@ -223,6 +230,23 @@ private:
     bool isStale(const home::FeedRequest& request) const;
     void message(const std::string& text, double seconds = 2.5);
     bool isActive(std::optional<int> tab) const;
+
+    // --- pop-up menus' own state (HomeMenus.cpp)
+    struct Menu;  // one menu from its request to its removal
+    using MenuPtr = std::shared_ptr<Menu>;
+    struct Menus {
+        MenuPtr layout, item;  // the two slots; a slot is taken from the request on
+        std::shared_ptr<sharingbox::SharingPanel> sharing;
+    };
+    void showMenu(const MenuPtr& m, double x, double y);
+    void menuTapped(const MenuPtr& m, double x, double y);
+    void menuChoice(const MenuPtr& m, const std::string& choice);
+    void itemChoice(const Menu& m, const std::string& choice);
+    void closeMenu(const MenuPtr& m);
+    void unlockUnlessMenuOpen();
+    void openSharing(const Json& cluster);
+    std::optional<Json> findClusterInTab(int tab, const std::string& id) const;
+    Menus menus_;
 
     void removeLeftMenu();
 
