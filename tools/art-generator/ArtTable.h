@@ -48,6 +48,10 @@ struct ArtFile {
     std::uint32_t color;    // 0xAARRGGBB
     double rotate = 0;      // degrees, clockwise
     std::uint8_t flags = 0;
+    // Glyphs: the em box as a share of the shorter side. Icons that the
+    // catalogue shows at about twice the scale of their neighbours carry
+    // their margin in the file, so they show at the same size.
+    double glyphEm = 1;
 };
 
 // Colours by the words of the file names. Light icons are white and dark ones
@@ -86,8 +90,8 @@ inline constexpr ArtFile kArtFiles[] = {
     {"art/icons/ic_menu_white_.png", 96, 96, Glyph, "menu", kWhite},
     {"art/icons/ic_menu_black_.png", 96, 96, Glyph, "menu", kBlack},
     {"art/article/492.Forward.png", 39, 36, GlyphFill, "forward", kWhite},
-    {"art/icons/ic_search_light_.png", 96, 96, Glyph, "search", kWhite},
-    {"art/icons/ic_search_dark_.png", 96, 96, Glyph, "search", kBlack},
+    {"art/icons/ic_search_light_.png", 96, 96, Glyph, "search", kWhite, 0, 0, 0.6},
+    {"art/icons/ic_search_dark_.png", 96, 96, Glyph, "search", kBlack, 0, 0, 0.6},
     {"art/icons/ic_bookmark_outline_black.png", 96, 96, Glyph, "bookmark_border", kBlack},
     {"art/icons/ic_bookmark_outline_white.png", 96, 96, Glyph, "bookmark_border", kWhite},
     {"art/icons/ic_bookmark_black_.png", 96, 96, Glyph, "bookmark", kBlack},

@@ -123,7 +123,7 @@ void fitText(cairo_t* cr, const char* family, const std::string& text, double cx
 }
 
 bool drawGlyph(cairo_t* cr, const ArtFile& f, std::string* error) {
-    const double em = std::min(f.width, f.height);
+    const double em = std::min(f.width, f.height) * f.glyphEm;
     Layout l = glyphLayout(cr, f.what, em, error);
     if (!l) return false;
     cairo_save(cr);
