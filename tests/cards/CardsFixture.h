@@ -21,6 +21,8 @@ namespace tavrin::test {
 
 class CardsFixture : public WidgetFixture {
 protected:
+    using WidgetFixture::WidgetFixture;
+
     // Turns the device ("landscapeLeft", "portrait") as the runner would.
     void rotate(const std::string& orientation) { ASSERT_TRUE(rt->rotate(orientation)); }
 
@@ -65,7 +67,7 @@ inline void expectFields(const BoxTemplate& t, const Json& expected, const std::
 
 class CardsProfileTest : public CardsFixture, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override { boot(GetParam()); }
+    CardsProfileTest() : CardsFixture(GetParam()) {}
 };
 
 } // namespace tavrin::test
