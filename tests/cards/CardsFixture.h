@@ -43,8 +43,6 @@ protected:
         if (edited && tav::device::Device::current() == edited.get()) tav::device::Device::setCurrent(nullptr);
     }
 
-    double H() const { return rt->stage().contentHeight(); }
-
     std::unique_ptr<tav::device::Device> edited;
 };
 

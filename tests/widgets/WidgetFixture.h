@@ -52,6 +52,7 @@ protected:
     }
 
     double W() const { return rt->stage().contentWidth(); }
+    double H() const { return rt->stage().contentHeight(); }
     static double widthOf(const std::string& text, const std::string& font, double size) {
         return tav::Text(text, font, size).textWidth();
     }
