@@ -21,6 +21,8 @@ namespace tavrin::test {
 
 class CardsFixture : public WidgetFixture {
 protected:
+    using WidgetFixture::WidgetFixture;
+
     // Turns the device ("landscapeLeft", "portrait") as the runner would.
     void rotate(const std::string& orientation) { ASSERT_TRUE(rt->rotate(orientation)); }
 
@@ -40,8 +42,6 @@ protected:
     ~CardsFixture() override {
         if (edited && tav::device::Device::current() == edited.get()) tav::device::Device::setCurrent(nullptr);
     }
-
-    double H() const { return rt->stage().contentHeight(); }
 
     std::unique_ptr<tav::device::Device> edited;
 };
@@ -65,7 +65,7 @@ inline void expectFields(const BoxTemplate& t, const Json& expected, const std::
 
 class CardsProfileTest : public CardsFixture, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override { boot(GetParam()); }
+    CardsProfileTest() : CardsFixture(GetParam()) {}
 };
 
 } // namespace tavrin::test

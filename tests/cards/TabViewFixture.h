@@ -92,7 +92,7 @@ protected:
         view->insertRows(tab, records, true, false, 1, false, perLine);
     }
 
-    tav::net::FakeTransport& net() { return *rt->fakeTransport(); }
+    tav::net::FakeTransport& net() { return *transport; }
     std::vector<const tav::net::FakeRequest*> pictureRequests() { return net().matching("http://img.test/"); }
     static std::string png(const std::string& name, int w = 117, int h = 75) {
         return tav::backend::makePicturePng(w, h, {60, 120, 200}, name);
@@ -129,7 +129,7 @@ protected:
         for (int i = 1; i <= steps; ++i) move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
         if (end) release(x1, y1);
     }
-    void wait(double ms) { rt->step(ms); }
+    void wait(double ms) { advance(ms); }
 
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -147,7 +147,6 @@ protected:
         return n;
     }
     tabview::TabView::Tab& tab(int t) { return *view->tab(t); }
-    double H() const { return rt->stage().contentHeight(); }
 
     tabview::TabViewPtr view;
     std::vector<Event> events;

@@ -38,6 +38,8 @@ protected:
     explicit CoreFixture(const std::string& profile = "android-phone")
         : RuntimeFixture(coreOptions(profile)), root(rt->dataDir()), fs(&files) {}
     ~CoreFixture() override {
+        // The runtime's files and services close before their directory goes.
+        tearDownRuntime();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

@@ -1,12 +1,14 @@
 #pragma once
-// RuntimeFixture: the one way a test gets the engine. It builds a whole
+// RuntimeBase: the one way a test gets the engine. It builds a whole
 // tav::Runtime with test options (virtual clock, headless, a FakeTransport
 // behind Http and the reachability probe, fixed or Pango text metrics, a
 // fresh temporary data directory removed afterwards, the repository's
 // resources/, every native stand-in) on a chosen device profile; the
 // Runtime installs each service as its module's current() and clears them
-// when the test ends. Every other fixture derives from this one and adds
-// only what is its own.
+// when the test ends. reboot() starts it again on another profile. Every
+// other fixture derives from it and adds only what is its own; most do so
+// through RuntimeFixture, which adds references to the services for a test
+// that keeps one runtime throughout.
 //
 // A test drives it as a user would (tap, drag, the clock) and looks at what
 // a user or a peer sees: the display tree, requests, files, the stand-ins'
@@ -77,45 +79,47 @@ inline RuntimeOptions liveOptions(const std::string& device = "iphone5") {
 
 // The runtime's clock as a test handles it: readings on either clock; the
 // virtual clock's wall jumps (a failure on the wall clock, which cannot jump).
+// It follows the fixture's runtime through a re-boot.
 class TestClock {
 public:
-    explicit TestClock(Runtime& rt) : rt_(rt) {}
-    double nowMs() const { return rt_.clock().nowMs(); }
-    double wallSeconds() const { return rt_.clock().wallSeconds(); }
+    explicit TestClock(const std::unique_ptr<Runtime>& rt) : rt_(rt) {}
+    double nowMs() const { return rt_->clock().nowMs(); }
+    double wallSeconds() const { return rt_->clock().wallSeconds(); }
     void jumpWall(double seconds) {
-        if (auto* v = rt_.virtualClock()) v->jumpWall(seconds);
+        if (auto* v = rt_->virtualClock()) v->jumpWall(seconds);
         else ADD_FAILURE() << "the wall clock cannot jump";
     }
     void setWallSeconds(double s) {
-        if (auto* v = rt_.virtualClock()) v->setWallSeconds(s);
+        if (auto* v = rt_->virtualClock()) v->setWallSeconds(s);
         else ADD_FAILURE() << "the wall clock cannot be set";
     }
 
 private:
-    Runtime& rt_;
+    const std::unique_ptr<Runtime>& rt_;
 };
 
-class RuntimeFixture : public ::testing::Test {
+// The one base: the runtime, what follows it through a re-boot (the clock,
+// the stage, the screen manager, Http and the fake transport) and the
+// helpers that drive it. A fixture that moves to another device profile in
+// the middle of a test derives from this and calls reboot(); a fixture that
+// stays on one runtime derives from RuntimeFixture below, which adds plain
+// references to the other services.
+class RuntimeBase : public ::testing::Test {
 protected:
-    explicit RuntimeFixture(RuntimeOptions options = testOptions())
-        : rt(std::make_unique<Runtime>(std::move(options))),
-          clock(*rt),
-          loop(rt->loop()),
-          stage(rt->stagePtr()),
-          tweens(rt->tweens()),
-          input(rt->input()),
-          files(rt->files()),
-          screens(&rt->screens()),
-          native(rt->native()),
-          analytics(rt->analytics()),
-          location(rt->location()),
-          http(&rt->http()),
-          transport(rt->fakeTransport()) {}
-    ~RuntimeFixture() override {
-        // Widgets go before the loop and tweens they are bound to.
-        if (stage) stage->removeAll();
-        stage.reset();
-        rt.reset();
+    explicit RuntimeBase(RuntimeOptions options = testOptions()) : clock(rt) { buildRuntime(std::move(options)); }
+    ~RuntimeBase() override { tearDownRuntime(); }
+
+    // The app starting again on `device`: the runtime is torn down and built
+    // anew with the same options on that profile (a fresh temporary data
+    // directory unless the options name one). What the fixture holds that
+    // refers into the runtime (widgets, the app's state, an open database)
+    // goes first: the caller drops it before and builds it again after.
+    void reboot(const std::string& device, bool pangoText) {
+        RuntimeOptions o = rt->options();
+        o.device = device;
+        o.pangoText = pangoText;
+        tearDownRuntime();
+        buildRuntime(std::move(o));
     }
 
     Runtime& runtime() { return *rt; }
@@ -141,12 +145,14 @@ protected:
     // A finger down and up at (x, y) in content points: the touch phases and
     // the tap, through real hit testing.
     void tap(double x, double y) {
-        input.touchBegan(x, y);
-        input.touchEnded(x, y);
+        rt->input().touchBegan(x, y);
+        rt->input().touchEnded(x, y);
     }
     // A drag in steps of one frame each, from (x0, y0) to (x1, y1), released
     // at the end point one frame after the last move.
     void drag(double x0, double y0, double x1, double y1, int steps = 5, bool release = true) {
+        auto& input = rt->input();
+        auto& loop = rt->loop();
         input.touchBegan(x0, y0);
         for (int i = 1; i <= steps; ++i) {
             loop.advance(Loop::kFrameMs);
@@ -174,17 +180,58 @@ protected:
 
     std::unique_ptr<Runtime> rt;
     TestClock clock;
-    Loop& loop;
     std::shared_ptr<Stage> stage;
+    screens::ScreenManager* screens = nullptr;
+    net::Http* http = nullptr;
+    net::FakeTransport* transport = nullptr;  // null on a live run
+
+    // Widgets go before the loop and tweens they are bound to; the runtime
+    // then closes its services, files last, and removes its temporary
+    // directory. Idempotent: a fixture that removes a directory of its own
+    // calls it first.
+    void tearDownRuntime() {
+        screens = nullptr;
+        http = nullptr;
+        transport = nullptr;
+        if (stage) stage->removeAll();
+        stage.reset();
+        rt.reset();
+    }
+
+private:
+    void buildRuntime(RuntimeOptions options) {
+        rt = std::make_unique<Runtime>(std::move(options));
+        stage = rt->stagePtr();
+        screens = &rt->screens();
+        http = &rt->http();
+        transport = rt->fakeTransport();
+    }
+};
+
+// The base with plain references to the runtime's other services, for the
+// fixtures that keep one runtime for the whole test. A reference cannot
+// follow a re-boot, so these fixtures have none.
+class RuntimeFixture : public RuntimeBase {
+protected:
+    explicit RuntimeFixture(RuntimeOptions options = testOptions())
+        : RuntimeBase(std::move(options)),
+          loop(rt->loop()),
+          tweens(rt->tweens()),
+          input(rt->input()),
+          files(rt->files()),
+          native(rt->native()),
+          analytics(rt->analytics()),
+          location(rt->location()) {}
+
+    void reboot(const std::string&, bool) = delete;
+
+    Loop& loop;
     anim::Tweens& tweens;
     input::Dispatcher& input;
     fs::FileSystem& files;
-    screens::ScreenManager* screens;
     native::Native& native;
     analytics::Analytics& analytics;
     location::Location& location;
-    net::Http* http;
-    net::FakeTransport* transport;  // null on a live run
 };
 
 } // namespace tav::testing

@@ -15,7 +15,6 @@ int number(const Answer& a) { return std::holds_alternative<int>(a) ? std::get<i
 
 class PullDownMenuTest : public WidgetFixture {
 protected:
-    double H() const { return rt->stage().contentHeight(); }
     PullDownMenuPtr fixed(int count, double x, double y, double width = 165, int rows = -1) {
         auto m = pulldownmenu::create(count, std::string("normal"), x, y, width);
         if (!m) return m;
