@@ -25,19 +25,13 @@ namespace sfs = std::filesystem;
 using Json = nlohmann::json;
 using namespace tavrin::e2e;
 
-void texts(const Json& node, std::vector<std::string>& out) {
-    if (auto it = node.find("text"); it != node.end() && it->is_string()) out.push_back(*it);
-    if (auto it = node.find("children"); it != node.end())
-        for (const auto& c : *it) texts(c, out);
-}
-
 class HomeMenusRun : public HeadlessAppRun {
 protected:
     HomeMenusRun() : HeadlessAppRun("tavrin-home-menus-e2e") {}
 
     std::vector<std::string> drawn(const std::string& dump) const {
         std::vector<std::string> out;
-        texts(Json::parse(slurp(dir / dump), nullptr, false)["root"], out);
+        drawnTexts(Json::parse(slurp(dir / dump), nullptr, false)["root"], out);
         return out;
     }
     static bool has(const std::vector<std::string>& all, const std::string& text) {
