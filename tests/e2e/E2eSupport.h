@@ -164,8 +164,8 @@ protected:
         return slurp(dir / data / "documents" / (key + ".pref"));
     }
     // A call to the backend (a GET, or a form POST when `form` is given);
-    // true on a 200.
-    bool callBackend(const std::string& pathAndQuery, const std::string& form = "") {
+    // true on a 200. The reply's body goes to `body` when given.
+    bool callBackend(const std::string& pathAndQuery, const std::string& form = "", std::string* body = nullptr) {
         CURL* c = curl_easy_init();
         if (!c) return false;
         const std::string url = backend.root() + pathAndQuery;
@@ -174,11 +174,17 @@ protected:
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 5000L);
         curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1");
         if (!form.empty()) curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+        std::string reply;
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t s, size_t n, void* to) {
+            static_cast<std::string*>(to)->append(data, s * n);
+            return s * n;
+        });
         long status = 0;
         bool ok = curl_easy_perform(c) == CURLE_OK &&
                   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
         curl_easy_cleanup(c);
+        if (body) *body = std::move(reply);
         return ok;
     }
     // The backend's request log, by path.
