@@ -335,16 +335,14 @@ std::optional<std::string> fixSubjectFormattingAmpersands(const std::optional<st
     return topic;
 }
 
-std::optional<std::string> truncateTopicForSnackbox(const std::string& mode, const std::string& topic) {
+std::string shortTopicLabel(const std::string& topic, std::size_t over, std::size_t keep) {
     std::string label = convertStringToInitialCaps(fixSubjectFormattingAmpersands(topic));
-    if (mode == "add") {
-        if (label.size() > 24) label = cutBytes(label, 22) + "...";
-        return "Now following " + label;
-    }
-    if (mode == "delete") {
-        if (label.size() > 20) label = cutBytes(label, 18) + "...";
-        return "Stopped following " + label;
-    }
+    return label.size() > over ? cutBytes(label, keep) + "..." : label;
+}
+
+std::optional<std::string> truncateTopicForSnackbox(const std::string& mode, const std::string& topic) {
+    if (mode == "add") return "Now following " + shortTopicLabel(topic, 24, 22);
+    if (mode == "delete") return "Stopped following " + shortTopicLabel(topic, 20, 18);
     return std::nullopt;
 }
 

@@ -24,6 +24,9 @@ std::vector<std::string>& split(const std::string& text, const std::string& sepa
 std::string convertStringToInitialCaps(const std::optional<std::string>& text);
 std::optional<std::string> fixSubjectFormattingAmpersands(const std::optional<std::string>& topic);
 std::optional<std::string> truncateTopicForSnackbox(const std::string& mode, const std::string& topic);
+// A topic's display form (ampersands fixed, initial capitals); past `over`
+// bytes it is cut to `keep` bytes and "..." is appended.
+std::string shortTopicLabel(const std::string& topic, std::size_t over, std::size_t keep);
 RGB generateColorFromString(const std::optional<std::string>& storyId);
 RGB convertColorsForColorBox(const std::optional<std::string>& colour, const std::optional<std::string>& mode,
                              const std::optional<std::string>& storyId);

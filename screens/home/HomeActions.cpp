@@ -52,23 +52,6 @@ std::string wordOf(const Json& v) {
 
 std::string label(int tab) { return std::to_string(tab); }
 
-// The one-time tip flags: "yes" once the user did what the tip explains;
-// a tip already shown ("displayed alert") keeps its word.
-void markTipDone(std::string& flag, const char* key, bool onlyFromNo) {
-    if (flag == "displayed alert") return;
-    if (onlyFromNo && flag != "no") return;
-    flag = "yes";
-    savePreference(key, flag);
-}
-
-// "Switched to" names a topic in display form, long ones cut to 16 bytes.
-std::string switchedLabel(const std::string& topic) {
-    const bool cut = topic.size() > 18;
-    std::string shown = convertStringToInitialCaps(fixSubjectFormattingAmpersands(cut ? cutBytes(topic, 16) : topic));
-    if (cut) shown += "...";
-    return shown;
-}
-
 // Card classes that stand for a story (headers, arrows, tips, pages do not).
 bool isStoryCard(const BoxTemplate& t) {
     const auto cls = t.get(bt::class_).value_or("");
@@ -79,6 +62,15 @@ bool isStoryCard(const BoxTemplate& t) {
 } // namespace
 
 // --- helpers ---------------------------------------------------------------------
+
+// The one-time tip flags: "yes" once the user did what the tip explains;
+// a tip already shown ("displayed alert") keeps its word.
+void Scene1::markTipDone(std::string& flag, const char* key, bool onlyFromNo) {
+    if (flag == "displayed alert") return;
+    if (onlyFromNo && flag != "no") return;
+    flag = "yes";
+    savePreference(key, flag);
+}
 
 bool Scene1::isCurrentScreen() const {
     auto* m = manager();
@@ -498,7 +490,8 @@ void Scene1::homeDrawerListener(const tav::TouchEvent* e, const std::string& act
         openScreen(scenes::kScene13PhysicsSubjectSelection, tav::screens::Params(Json{{"sceneSendIndex", value}}),
                    G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, false);
     } else if (action == "left menu closed") {
-        tabs_->unlockAfterMenuClose();
+        // A pop-up menu over the drawer keeps the view locked.
+        if (!menuHoldsView()) tabs_->unlockAfterMenuClose();
         tabs_->animateAppBarIcon("undistort menu icon");
     } else if (action == "left menu animate closed") {
         tabs_->refreshLeftMenuClose();
@@ -538,11 +531,7 @@ void Scene1::homeShakeListener(const tav::input::AccelerometerEvent& e) {
     arm(300, [this] { shakeDebounce_ = false; });
     if ((drawer_ && drawer_->onscreen()) || layoutMenuOpen() || itemMenuOpen() || sharingPanelOpen()) return;
     if (tabs_->getActiveTab() != 5) return;
-    if (!G.USER_PROFILE.is_object() || !G.USER_PROFILE.contains("subjects") || !G.USER_PROFILE["subjects"].is_array())
-        return;
-    std::vector<std::string> topics;
-    for (const auto& s : G.USER_PROFILE["subjects"])
-        if (s.is_string()) topics.push_back(s.get<std::string>());
+    const std::vector<std::string> topics = followedTopics();
     if (topics.empty()) return;
     std::string next;
     if (G.NEWS_VIEW_LAST_TOPIC == "All Topics") {
@@ -555,7 +544,7 @@ void Scene1::homeShakeListener(const tav::input::AccelerometerEvent& e) {
     G.NEWS_VIEW_LAST_TOPIC = next;
     showTopicTab(false);
     tabs_->showAppBar(5);
-    message("Switched to " + switchedLabel(next), 2);
+    message("Switched to " + home::topicTabLabel(next), 2);
     feedRequestController("force new", 5, true);
 }
 
@@ -580,7 +569,7 @@ void Scene1::stopBackKey() {
 bool Scene1::homeBackKey(const tav::input::KeyEvent& e) {
     if (e.keyName != "back" || e.phase != "up" || !tabs_) return false;
     if (drawer_ && drawer_->onscreen()) {
-        tabs_->unlock();
+        unlockUnlessMenuOpen();
         drawer_->hide();
         return true;
     }

@@ -73,25 +73,14 @@ bool listed(const List& list, const std::string& word) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-// The topic's label in a menu: its display form, cut to 16 and "..." above 18.
-std::string topicLabel(const std::string& topic) {
-    std::string shown = convertStringToInitialCaps(fixSubjectFormattingAmpersands(topic));
-    return shown.size() > 18 ? cutBytes(shown, 16) + "..." : shown;
-}
-
 std::string word(const pulldownmenu::Answer& a) {
     if (const auto* s = std::get_if<std::string>(&a)) return *s;
     return "row " + std::to_string(std::get<int>(a));
 }
 
-// A "yes" tip flag set the first time only: "displayed alert" stays.
-void markFirstUse(std::string& flag, const char* key) {
-    if (flag != "no") return;
-    flag = "yes";
-    savePreference(key, flag);
-}
-
 } // namespace
+
+std::string home::topicTabLabel(const std::string& topic) { return shortTopicLabel(topic, 18, 16); }
 
 struct Scene1::Menu {
     MenuKind kind = MenuKind::Layout;
@@ -117,7 +106,7 @@ void Scene1::openLayoutMenu(int tab, double x, double y) {
     m->kind = MenuKind::Layout;
     m->tab = tab;
     menus_.layout = m;
-    arm(G.BUTTON_WAIT_TIME_SHORT, [this, m, x, y] { showMenu(m, x, y); });
+    afterShortWait([this, m, x, y] { showMenu(m, x, y); });
 }
 
 void Scene1::openFilterMenu(int tab, double x, double y) {
@@ -137,7 +126,7 @@ void Scene1::openFilterMenu(int tab, double x, double y) {
     m->kind = kind;
     m->tab = tab;
     menus_.item = m;
-    arm(G.BUTTON_WAIT_TIME_SHORT, [this, m, x, y] { showMenu(m, x, y); });
+    afterShortWait([this, m, x, y] { showMenu(m, x, y); });
 }
 
 void Scene1::openItemMenu(int tab, const Json& record, double x, double y) {
@@ -153,7 +142,7 @@ void Scene1::openItemMenu(int tab, const Json& record, double x, double y) {
     m->type = type;
     menus_.item = m;
     tabs_->lock();
-    arm(G.BUTTON_WAIT_TIME_SHORT, [this, m, x, y] { showMenu(m, x, y); });
+    afterShortWait([this, m, x, y] { showMenu(m, x, y); });
 }
 
 // After the delay: the menu of the request, unless it was taken back, the
@@ -199,7 +188,7 @@ void Scene1::showMenu(const MenuPtr& m, double x, double y) {
         if (m->topics.empty()) return drop();
         rows.push_back({kAllTopics, "row 1", G.NEWS_VIEW_LAST_TOPIC == kAllTopics});
         for (std::size_t i = 0; i < m->topics.size(); ++i)
-            rows.push_back({topicLabel(m->topics[i]), "row " + std::to_string(i + 2),
+            rows.push_back({home::topicTabLabel(m->topics[i]), "row " + std::to_string(i + 2),
                             G.NEWS_VIEW_LAST_TOPIC == m->topics[i]});
         double count = G.IS_RETINA_DEVICE ? 9 : 7;
         if (!G.DEVICE_IS_TABLET && tavrinutils::isLandscapeOrientation()) count = 5;
@@ -257,8 +246,8 @@ void Scene1::showMenu(const MenuPtr& m, double x, double y) {
         return true;
     });
 
-    if (m->kind == MenuKind::Relevance) markFirstUse(G.RECOMMENDED_MENU_ACTION_HAPPENED, "recommended_menu_action_happened");
-    if (m->kind == MenuKind::Topic) markFirstUse(G.TOPIC_FILTER_ACTION_HAPPENED, "topic_filter_action_happened");
+    if (m->kind == MenuKind::Relevance) markTipDone(G.RECOMMENDED_MENU_ACTION_HAPPENED, "recommended_menu_action_happened", true);
+    if (m->kind == MenuKind::Topic) markTipDone(G.TOPIC_FILTER_ACTION_HAPPENED, "topic_filter_action_happened", true);
     if (m->kind == MenuKind::Layout && G.DEVICE_IS_TABLET && !getPreference("scene1_tablet_warning_shown")) {
         savePreference("scene1_tablet_warning_shown", "was shown");
         if (auto* native = tav::native::Native::current())
@@ -291,9 +280,13 @@ void Scene1::closeMenu(const MenuPtr& m) {
 }
 
 // A menu that was chosen from no longer holds the view.
-void Scene1::unlockUnlessMenuOpen() {
+bool Scene1::menuHoldsView() const {
     auto holds = [](const MenuPtr& m) { return m && !m->acting; };
-    if (tabs_ && !holds(menus_.layout) && !holds(menus_.item)) tabs_->unlock();
+    return holds(menus_.layout) || holds(menus_.item);
+}
+
+void Scene1::unlockUnlessMenuOpen() {
+    if (tabs_ && !menuHoldsView()) tabs_->unlock();
 }
 
 // Only what a menu locked is unlocked: the award page and the drawer keep theirs.
@@ -366,11 +359,9 @@ void Scene1::menuChoice(const MenuPtr& m, const std::string& choice) {
         auto n = choice.rfind("row ", 0) == 0 ? tav::text::parseNumber(choice.substr(4)) : std::nullopt;
         if (!n || *n < 1 || *n > static_cast<double>(m->topics.size() + 1)) return;
         const std::string topic = *n == 1 ? std::string(kAllTopics) : m->topics[static_cast<std::size_t>(*n) - 2];
-        if (topic == G.NEWS_VIEW_LAST_TOPIC || !tabs_) return;
+        if (topic == G.NEWS_VIEW_LAST_TOPIC) return;
         G.NEWS_VIEW_LAST_TOPIC = topic;
-        tabs_->setError(5, "", false);
-        tabs_->setLabel(5, topic, true, true, false);
-        feedRequestController("force new", 5, true);
+        showTopicTab(true);
         return;
     }
     case MenuKind::Item:
@@ -391,12 +382,12 @@ void Scene1::itemChoice(const Menu& m, const std::string& choice) {
     if (choice == "Explore related topics") {
         tav::screens::Params p;
         p.set("sceneSendIndex", id);
-        p.set("scenePrevious", manager() ? manager()->currentScreen() : std::string(kName));
+        p.set("scenePrevious", currentScreenName());
         openScreen(scenes::kScene13PhysicsSubjectSelection, p, G.SCENE_FORWARD_EFFECT, G.SCENE_SWITCH_SPEED, false);
         return;
     }
     if (choice == "Report a problem") {
-        tavrinutils::reportProblem(manager() ? manager()->currentScreen() : std::string(kName), id);
+        tavrinutils::reportProblem(currentScreenName(), id);
         return;
     }
     const auto cluster = findClusterInTab(m.tab, id);

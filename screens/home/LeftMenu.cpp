@@ -59,10 +59,7 @@ constexpr const char* kOctothorp = "art/icons/octothorp-white.png";
 bool darkTheme() { return G.DARK_THEME_ENABLED == "enabled"; }
 
 // A topic's label: its display form, 22 bytes and "..." past 23.
-std::string topicLabel(const std::string& topic) {
-    std::string shown = convertStringToInitialCaps(fixSubjectFormattingAmpersands(topic));
-    return shown.size() > 23 ? cutBytes(shown, 22) + "..." : shown;
-}
+std::string topicLabel(const std::string& topic) { return shortTopicLabel(topic, 23, 22); }
 
 tav::Color grey(double g, double a = 1) { return tav::Color{g, g, g, a}; }
 tav::Color primary() { return tav::Color{G.PRIMARY_COLOR.r, G.PRIMARY_COLOR.g, G.PRIMARY_COLOR.b, 1}; }

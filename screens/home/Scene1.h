@@ -75,6 +75,9 @@ std::optional<std::string> buildFeedRequestUrl(int tab, const std::string& mode,
 int tabOfFileName(const std::string& name);
 // The first 22 characters and "..." for a place name longer than 25.
 std::string tabLabelForPlace(const std::string& place);
+// A topic as the Topics tab's menu and its "Switched to" message name it:
+// its display form, cut to 16 bytes and "..." past 18.
+std::string topicTabLabel(const std::string& topic);
 
 // One request on its way: what it asked for, so its reply can be judged.
 struct FeedRequest {
@@ -243,6 +246,8 @@ private:
     void menuChoice(const MenuPtr& m, const std::string& choice);
     void itemChoice(const Menu& m, const std::string& choice);
     void closeMenu(const MenuPtr& m);
+    // A menu open or about to open that no row was chosen from yet.
+    bool menuHoldsView() const;
     void unlockUnlessMenuOpen();
     void openSharing(const Json& cluster);
     std::optional<Json> findClusterInTab(int tab, const std::string& id) const;
@@ -274,6 +279,9 @@ private:
     void showTopicTab(bool reload);
     // After BUTTON_WAIT_TIME_SHORT, bound to this screen.
     void afterShortWait(std::function<void()> fn);
+    // A first-use tip flag becomes "yes" (with onlyFromNo, only from "no");
+    // one holding "displayed alert" keeps it.
+    static void markTipDone(std::string& flag, const char* key, bool onlyFromNo);
     // Goes to a screen from scene1 only while scene1 is the current screen;
     // "scene1" is pushed onto SCREEN_STACK only when the go-to is taken.
     bool openScreen(const std::string& name, const tav::screens::Params& params, const std::string& effect,

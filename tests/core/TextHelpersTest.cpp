@@ -58,6 +58,19 @@ TEST_F(TextHelpers, TopicDisplayAndFollowMessages) {
     EXPECT_EQ(*truncateTopicForSnackbox("add", "abcdefghijklmnopqrstuvwx"), "Now following Abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(*truncateTopicForSnackbox("delete", "abcdefghijklmnopqrstu"), "Stopped following Abcdefghijklmnopqr...");
     EXPECT_FALSE(truncateTopicForSnackbox("other", "x"));
+    const struct {
+        const char* topic;
+        std::size_t over, keep;
+        const char* label;
+    } labels[] = {
+        {"space", 5, 3, "Space"},
+        {"spaces", 5, 3, "Spa..."},
+        {"war conflict", 12, 10, "War & Conf..."},  // the display form counts: 14 bytes
+        {"war conflict", 14, 10, "War & Conflict"},
+        {"caf\xC3\xA9 society", 5, 4, "Caf..."},  // "é" is bytes 4 and 5
+        {"", 5, 3, ""},
+    };
+    for (const auto& c : labels) EXPECT_EQ(shortTopicLabel(c.topic, c.over, c.keep), c.label) << c.topic;
     // A cut never splits a character: "é" sits across bytes 22 and 23.
     std::string t = std::string(21, 'a') + "\xC3\xA9" + "bbbb";
     EXPECT_EQ(*truncateTopicForSnackbox("add", t), "Now following A" + std::string(20, 'a') + "...");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -118,6 +119,13 @@ inline std::pair<int, int> pngSize(const std::filesystem::path& path) {
     return {be(16), be(20)};
 }
 
+// Every text drawn under a node of a display-tree dump, in tree order.
+inline void drawnTexts(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (auto it = node.find("text"); it != node.end() && it->is_string()) out.push_back(*it);
+    if (auto it = node.find("children"); it != node.end())
+        for (const auto& c : *it) drawnTexts(c, out);
+}
+
 // tavrin-news run headless on the virtual clock on an iPhone 5 against a
 // sample backend of its own, which logs every request into the test's
 // directory (removed after a test that passed). Data directories are
@@ -154,6 +162,30 @@ protected:
     // A stored preference of the run on `data`, as its file holds it.
     std::string pref(const std::string& data, const std::string& key) const {
         return slurp(dir / data / "documents" / (key + ".pref"));
+    }
+    // A call to the backend (a GET, or a form POST when `form` is given);
+    // true on a 200. The reply's body goes to `body` when given.
+    bool callBackend(const std::string& pathAndQuery, const std::string& form = "", std::string* body = nullptr) {
+        CURL* c = curl_easy_init();
+        if (!c) return false;
+        const std::string url = backend.root() + pathAndQuery;
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 5000L);
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1");
+        if (!form.empty()) curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
+        std::string reply;
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t s, size_t n, void* to) {
+            static_cast<std::string*>(to)->append(data, s * n);
+            return s * n;
+        });
+        long status = 0;
+        bool ok = curl_easy_perform(c) == CURLE_OK &&
+                  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+        curl_easy_cleanup(c);
+        if (body) *body = std::move(reply);
+        return ok;
     }
     // The backend's request log, by path.
     std::vector<nlohmann::json> requests(const std::string& path) const {

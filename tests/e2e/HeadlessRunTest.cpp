@@ -5,7 +5,6 @@
 // draw different analytics client ids.
 #include "E2eSupport.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,29 +24,12 @@ using namespace tavrin::e2e;
 class HeadlessRun : public HeadlessAppRun {
 protected:
     HeadlessRun() : HeadlessAppRun("tavrin-headless-e2e") {}
-
-    // A switch of the backend (its /__admin routes); true on a 200.
-    bool admin(const std::string& pathAndQuery) {
-        CURL* c = curl_easy_init();
-        if (!c) return false;
-        const std::string url = backend.root() + pathAndQuery;
-        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 5000L);
-        curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1");
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
-        long status = 0;
-        bool ok = curl_easy_perform(c) == CURLE_OK &&
-                  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
-        curl_easy_cleanup(c);
-        return ok;
-    }
 };
 
 TEST_F(HeadlessRun, ScriptThatWaitsPastTheVersionPolicySeesItsSlowReplyHandled) {
     // A policy the app keeps in preferences, served 1.5 s of wall time late.
-    ASSERT_TRUE(admin("/__admin/version?earlyRelease=yes"));
-    ASSERT_TRUE(admin("/__admin/fail?path=/static/version.json&delay_ms=1500"));
+    ASSERT_TRUE(callBackend("/__admin/version?earlyRelease=yes"));
+    ASSERT_TRUE(callBackend("/__admin/fail?path=/static/version.json&delay_ms=1500"));
 
     // Before 10 s of app time nothing was asked: virtual time still counts.
     auto early = runApp("early", "wait 9900\nquit\n");

@@ -21,12 +21,6 @@ namespace sfs = std::filesystem;
 using Json = nlohmann::json;
 using namespace tavrin::e2e;
 
-void texts(const Json& node, std::vector<std::string>& out) {
-    if (auto it = node.find("text"); it != node.end() && it->is_string()) out.push_back(*it);
-    if (auto it = node.find("children"); it != node.end())
-        for (const auto& c : *it) texts(c, out);
-}
-
 // The titles of the stories a reply file holds (Home: through its sections).
 std::vector<std::string> titles(const Json& reply) {
     std::vector<std::string> out;
@@ -98,13 +92,13 @@ TEST_P(HomeRun, HomeAndASwitchedToTabShowLiveStories) {
     Json home = json(dir / "home.json");
     ASSERT_EQ(home.value("screen", ""), "scene1");
     std::vector<std::string> drawn;
-    texts(home["root"], drawn);
+    drawnTexts(home["root"], drawn);
     auto summary = titles(json(dir / "data" / "documents" / "user-summary.json"));
     ASSERT_FALSE(summary.empty());
     EXPECT_TRUE(shows(drawn, summary.front())) << summary.front();
 
     std::vector<std::string> tabDrawn;
-    texts(json(dir / "tab.json")["root"], tabDrawn);
+    drawnTexts(json(dir / "tab.json")["root"], tabDrawn);
     auto tab = titles(json(dir / "data" / "documents" / c.tabFile));
     ASSERT_FALSE(tab.empty()) << c.tabFile;
     EXPECT_TRUE(shows(tabDrawn, tab.front())) << tab.front();

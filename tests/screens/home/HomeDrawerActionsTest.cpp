@@ -123,11 +123,15 @@ TEST_F(HomeDrawerActionsTest, ShakesWalkTheFollowedTopicsOnTheTopicTabOnly) {
     EXPECT_FALSE(scene()->shakeListening());
 }
 
-TEST_F(HomeDrawerActionsTest, ALongTopicIsCutInTheMessage) {
-    G.USER_PROFILE = {{"subjects", Json::array({"international space station"})}};
+TEST_F(HomeDrawerActionsTest, ALongTopicIsCutInTheMessageAsInTheTopicMenu) {
+    // Cut after the display form is made, as the topic menu's rows are.
+    G.USER_PROFILE = {{"subjects", Json::array({"international space station", "health medical pharma"})}};
     switchTo(5);
     shake();
     EXPECT_EQ(bar(), "Switched to International Sp...");
+    advance(301);
+    shake();
+    EXPECT_EQ(bar(), "Switched to Health & Medicine");
 }
 
 TEST_F(HomeDrawerActionsTest, ShakingDisabledNeverListens) {

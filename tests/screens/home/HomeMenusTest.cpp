@@ -96,6 +96,7 @@ protected:
         tap(5, rt->stage().contentHeight() - 5);
         if (settle) advance(300);
     }
+    int active() const { return scene()->tabs()->getActiveTab(); }
     bool locked() const {
         const auto* t = scene()->tabs()->view()->tab(scene()->tabs()->getActiveTab());
         return t && t->isLocked;
@@ -257,12 +258,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, TopicMenuRowsTest,
 
 TEST_F(HomeMenusTest, TopicLabelsAreDisplayFormsCutAbove18) {
     const std::string n18 = "abcdefghijklmnopqr", n19 = "abcdefghijklmnopqrs";
-    G.USER_PROFILE["subjects"] = Json::array({n18, n19, "r&d"});
+    // "é" takes bytes 16 and 17: the cut backs off before it.
+    const std::string accented = "abcdefghijklmno\xC3\xA9" "tude";
+    G.USER_PROFILE["subjects"] = Json::array({n18, n19, "r&d", accented, "health medical pharma"});
     filter(5);
     EXPECT_THAT(labels(itemMenu()),
                 ElementsAre("All Topics", convertStringToInitialCaps(n18),
                             convertStringToInitialCaps(n19).substr(0, 16) + "...",
-                            convertStringToInitialCaps(fixSubjectFormattingAmpersands("r&d"))));
+                            convertStringToInitialCaps(fixSubjectFormattingAmpersands("r&d")), "Abcdefghijklmno...",
+                            "Health & Medicine"));
     // The row stands for the raw topic.
     tapRow(itemMenu(), labels(itemMenu())[2]);
     EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, n19);
@@ -800,6 +804,105 @@ TEST_F(HomeMenusTest, DelayedMenusAndScreensStopOnceScene1IsLeft) {
     EXPECT_EQ(screens->currentScreen(), scenes::kScene9Settings);
 }
 
+// --- the back key and shakes while a menu is open ---------------------------------------
+
+TEST_F(HomeMenusTest, TheBackKeyOnlyRemovesTheOpenMenu) {
+    G.USER_PROFILE["subjects"] = Json::array({"science", "world news"});
+    const struct {
+        const char* name;
+        int tab;
+        std::function<void()> open;
+    } cases[] = {
+        {"layout menu", 3, [&] { layout(3); }},
+        {"layout menu still waiting", 3, [&] { scene()->openLayoutMenu(3, 250, 60); }},
+        {"Hot News filter", 3, [&] { filter(3); }},
+        {"topic filter", 5, [&] { filter(5); }},
+        {"item menu", 3, [&] { item(3, "900"); }},
+        // On Home with nothing open the key would send the app away.
+        {"reading time", 1, [&] { filter(1); }},
+        {"item menu still waiting", 1, [&] { scene()->openItemMenu(1, record("900"), 300, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        switchTo(c.tab);
+        c.open();
+        ASSERT_TRUE(scene()->layoutMenuOpen() || scene()->itemMenuOpen());
+        std::weak_ptr<tav::Group> view = scene()->layoutMenuView() ? scene()->layoutMenuView() : scene()->itemMenuView();
+        const auto settings = std::make_tuple(G.NEWS_VIEW_TEMPLATE, G.SUMMARY_MINUTE_PREF, G.PULL_DOWN_HOT_NEWS_PREF,
+                                              G.NEWS_VIEW_LAST_TOPIC);
+        const auto calls = analytics.log().calls("event").size() + analytics.log().calls("screen").size();
+        const auto requests = transport->requests().size();
+
+        EXPECT_TRUE(rt->backKey());
+        EXPECT_FALSE(scene()->layoutMenuOpen() || scene()->itemMenuOpen());
+        EXPECT_TRUE(view.expired() || !view.lock()->isOnStage());
+        EXPECT_FALSE(locked());
+        advance(600);  // the menus' delays run out
+        EXPECT_FALSE(layoutMenu() || itemMenu()) << "a waiting menu does not open later";
+        EXPECT_EQ(active(), c.tab);
+        EXPECT_EQ(native.popups().backgroundRequests(), 0);
+        EXPECT_EQ(std::make_tuple(G.NEWS_VIEW_TEMPLATE, G.SUMMARY_MINUTE_PREF, G.PULL_DOWN_HOT_NEWS_PREF,
+                                  G.NEWS_VIEW_LAST_TOPIC),
+                  settings);
+        EXPECT_EQ(analytics.log().calls("event").size() + analytics.log().calls("screen").size(), calls);
+        EXPECT_EQ(transport->requests().size(), requests);
+        EXPECT_EQ(bar(), "");
+    }
+    // With the menu gone the key is the tab's again.
+    switchTo(3);
+    EXPECT_TRUE(rt->backKey());
+    advance(300);
+    EXPECT_EQ(active(), 1);
+}
+
+TEST_F(HomeMenusTest, WithTheDrawerAndAMenuOpenTheBackKeyClosesOnlyTheDrawer) {
+    switchTo(3);
+    scene()->drawer()->show(3);
+    layout(3);
+    advance(400);
+    ASSERT_TRUE(scene()->drawer()->onscreen() && layoutMenu() && locked());
+
+    EXPECT_TRUE(rt->backKey());
+    advance(400);
+    EXPECT_FALSE(scene()->drawer()->onscreen());
+    ASSERT_TRUE(layoutMenu());
+    EXPECT_TRUE(layoutMenu()->isOnStage());
+    EXPECT_TRUE(locked()) << "the menu still holds the view";
+    EXPECT_EQ(active(), 3);
+
+    EXPECT_TRUE(rt->backKey());
+    EXPECT_FALSE(layoutMenu());
+    EXPECT_FALSE(locked());
+    advance(300);
+    EXPECT_EQ(active(), 3);
+}
+
+TEST_F(HomeMenusTest, ShakesDoNothingWhileAMenuIsOpen) {
+    G.TOPIC_SHAKE_ENABLED = "shake enabled";
+    G.USER_PROFILE["subjects"] = Json::array({"science", "world news"});
+    G.NEWS_VIEW_LAST_TOPIC = "All Topics";
+    switchTo(5);
+    ASSERT_TRUE(scene()->shakeListening());
+    for (const std::function<void()>& open : std::vector<std::function<void()>>{
+             [&] { filter(5); }, [&] { layout(5); }, [&] { scene()->openLayoutMenu(5, 250, 60); },
+             [&] { item(5, "900"); }}) {
+        open();
+        const auto requests = transport->requests().size();
+        EXPECT_TRUE(rt->shake());
+        frames(1);
+        EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, "All Topics");
+        EXPECT_EQ(bar(), "");
+        EXPECT_EQ(transport->requests().size(), requests);
+        scene()->removeMenus();
+        advance(400);
+    }
+    // Nothing open: the shake moves on.
+    rt->shake();
+    frames(1);
+    EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, "science");
+    EXPECT_EQ(bar(), "Switched to Science");
+}
+
 // --- real taps and pictures ----------------------------------------------------------
 
 TEST_F(HomeMenusTest, TheCardsThreeDotIconAndTheAppBarOpenTheirMenusAtTheTouch) {
@@ -896,6 +999,29 @@ protected:
         G.DEVICE_TYPE = "ios";
     }
 };
+
+TEST_F(HomeMenusIosTest, ShakesDoNothingWhileTheSharingPanelIsOpen) {
+    G.TOPIC_SHAKE_ENABLED = "shake enabled";
+    G.IOS_SHARING_PANEL = "normal sharing panel";
+    G.USER_PROFILE["subjects"] = Json::array({"science"});
+    G.NEWS_VIEW_LAST_TOPIC = "All Topics";
+    loadRecommended();
+    item(2, "200");
+    tapRow(itemMenu(), "Share");
+    ASSERT_TRUE(scene()->sharingPanelOpen());
+    switchTo(5);
+    ASSERT_TRUE(scene()->shakeListening());
+    advance(400);
+    rt->shake();
+    frames(1);
+    EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, "All Topics");
+    tap(5, 30);  // "Cancel"
+    advance(400);
+    ASSERT_FALSE(scene()->sharingPanelOpen());
+    rt->shake();
+    frames(1);
+    EXPECT_EQ(G.NEWS_VIEW_LAST_TOPIC, "science");
+}
 
 TEST_F(HomeMenusIosTest, ShareOpensTheInAppPanelOrTheSheetWhenForced) {
     loadRecommended();
