@@ -135,7 +135,7 @@ inline constexpr ArtFile kArtFiles[] = {
     {"art/icons/ic_save_white_.png", 96, 96, Glyph, "save", kWhite},
     {"art/embark/tavrin-2015-logo.png", 128, 66, Logo, "tavrin", kWhite},
     {"art/icons/ic_verified_user_black_.png", 96, 96, Glyph, "verified_user", kBlack},
-    {"art/icons/ic_plus_light_.png", 96, 96, Glyph, "add", kWhite},
+    {"art/icons/ic_plus_light_.png", 96, 96, Glyph, "add", kWhite, 0, 0, 0.6},
 
     // Floating action buttons: tap background, faces and the glyphs only they use.
     {"art/fab/fab-gradient-background.png", 70, 76, Glow, "", kBlack},
