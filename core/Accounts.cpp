@@ -304,11 +304,6 @@ std::vector<double> queuedGuestLogLines() {
     return out;
 }
 
-void dropGuestLogUpload() {
-    state().guestLogLines = Json::object();
-    state().uploadQueue.clear();
-}
-
 void resetAccountsState() { state() = AccountsState{}; }
 
 std::string deviceAccountEmail() {
