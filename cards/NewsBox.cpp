@@ -100,9 +100,9 @@ std::string timeLineText(const BoxTemplate& r, double now) {
     const auto count = r.get(bt::numArticles);
     if (r.is(bt::useNewsSource) && source) return base + " • " + *source;
     if (r.is(bt::useTopic) && topic && trim) {
-        std::string t = convertStringToInitialCaps(fixSubjectFormattingAmpersands(topic));
-        const double keep = std::max(0.0, *trim - 2);
-        if (static_cast<double>(t.size()) > *trim) t = cutBytes(t, static_cast<std::size_t>(keep)) + "...";
+        // Whole bytes of the record's limit; a limit below 0 cuts everything.
+        auto bytes = [](double n) { return n > 0 ? static_cast<std::size_t>(std::min(n, 1e9)) : std::size_t{0}; };
+        const std::string t = *trim < 0 ? "..." : shortTopicLabel(*topic, bytes(*trim), bytes(*trim - 2));
         return "In " + t + " • " + base;
     }
     if (r.is(bt::useNumArticles) && count)
@@ -306,6 +306,7 @@ bool NewsBox::drawHeadline() {
         else line->setFill(0, 0, 0);
         if (centre) line->setX(W() / 2 - line->width() / 2);
         headlineHeight_ = line->height();
+        headlineBottom_ = *y + headlineHeight_;
         el_.headline = line;
     } else {
         const auto lines = r.get(bt::textLines);
@@ -323,6 +324,8 @@ bool NewsBox::drawHeadline() {
         insert(block);
         if (centre) block->centerText();
         headlineHeight_ = block->getHeight();
+        // The block's first line sits above its y; the lines are measured from there.
+        headlineBottom_ = block->y() + block->lines().front().text->y() + headlineHeight_;
         el_.headline = block;
     }
     if (auto a = r.get(bt::textAlpha)) el_.headline->setAlpha(*a);
@@ -382,6 +385,11 @@ bool NewsBox::drawTimeLine() {
         } else {
             y = *textY + headlineHeight_ + *timeY;
         }
+        // That suits the 90-point phone row the numbers were set for; on a
+        // taller row (a tablet's) a headline placed by a fraction of the row
+        // sits lower and the line would run over it, so it never starts
+        // above the headline's bottom.
+        if (y) y = std::max(*y, headlineBottom_);
     }
     if (!y || !textPos_) return false;
     const auto font = r.get(bt::timeFont);

@@ -119,6 +119,7 @@ private:
     Elements el_;
     std::optional<double> textPos_;  // left x of the texts
     double headlineHeight_ = 0;
+    double headlineBottom_ = 0;  // in the box's coordinates
     bool headlineDrawn_ = false;
     double timeBottom_ = 0;
     bool timeDrawn_ = false;

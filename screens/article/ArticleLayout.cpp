@@ -110,11 +110,7 @@ std::vector<Json> relatedArticles(const Json& story) {
     return out;
 }
 
-std::string topicLabel(const std::string& topic) {
-    std::string label = convertStringToInitialCaps(fixSubjectFormattingAmpersands(topic));
-    if (label.size() > 32) label = cutBytes(label, 30) + "...";
-    return label;
-}
+std::string topicLabel(const std::string& topic) { return shortTopicLabel(topic, 32, 30); }
 
 std::vector<TopicRow> relatedTopics(const Json& story) {
     std::vector<TopicRow> out;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrin::test {
 namespace {
 
@@ -462,6 +464,65 @@ TEST_F(NewsBoxFixture, HalfCardOnATablet) {
     EXPECT_NEAR(dot.x, 20 + 2 * cw - 10, 1e-9);
     EXPECT_NEAR(dot.y, cropH + 25, 1e-9);
     EXPECT_NEAR(el.timeLine->y(), cropH + 27 + block->getHeight() + t->number(bt::timeY, 0), 1e-9);
+}
+
+// --- the time line below the headline ---------------------------------------------------
+
+// The lowest edge of what the headline drew, in the box's coordinates.
+double headlineBottom(const tav::NodePtr& headline) {
+    if (auto block = std::dynamic_pointer_cast<headlinebox::HeadlineBox>(headline)) {
+        double bottom = 0;
+        for (auto& line : block->lines()) bottom = std::max(bottom, line.text->y() + line.text->height());
+        return block->y() + bottom;
+    }
+    return headline->y() + headline->height();
+}
+
+// On phones and tablets, upright and turned, every layout that shows both a
+// headline and a time line puts the time line below the headline, for a
+// one-line headline and one that fills its lines. A picture of the rows of
+// each device is kept (newsbox-time-lines-*.png).
+TEST_F(NewsBoxFixture, TimeLineStartsBelowTheHeadlineInEveryLayout) {
+    struct Layout {
+        const char* cls;
+        const char* sub;
+        bool noImage;
+    };
+    const Layout layouts[] = {{"grid", "grid", false},         {"grid", "grid", true},  {"grid", "compact grid", false},
+                              {"grid", "textonly", false},     {"grid", "big", false},  {"grid", "big", true},
+                              {"card", nullptr, false},        {"card", nullptr, true}};
+    const std::string titles[] = {
+        "Markets rally",
+        "A very long headline about the committee that met for many hours to decide nothing at all in the end "
+        "and then went home again to think about it"};
+    for (const char* device : {"iphone5", "android-phone", "android-tablet", "ipad-air"}) {
+        for (const char* turn : {"portrait", "landscapeLeft"}) {
+            boot(device);
+            rotate(turn);
+            double top = 0;
+            for (const auto& l : layouts) {
+                const std::string sub = l.sub ? l.sub : *newsbox::getDeviceTemplate("card").subclass;
+                for (const auto& title : titles) {
+                    SCOPED_TRACE(std::string(device) + " " + turn + " " + l.cls + "/" + sub +
+                                 (l.noImage ? " no photo " : " ") + title.substr(0, 13));
+                    auto t = rendered(getTemplates(l.cls, sub, l.noImage));
+                    t->set(bt::headline, title);
+                    t->set(bt::useTopic, true);
+                    t->set(bt::topic, "health");
+                    if (t->is(bt::variableXPosition)) t->set(bt::cardX, 10);
+                    auto box = put(t, true, top);
+                    top += *t->get(bt::rowHeight);
+                    const auto& el = box->elements();
+                    ASSERT_TRUE(el.headline && el.timeLine);
+                    EXPECT_GE(el.timeLine->y(), headlineBottom(el.headline) - 1e-9);
+                }
+            }
+            rt->step(1000);
+            ASSERT_TRUE(tav::Capture::toPng(rt->stage(),
+                                            pngPath(std::string("newsbox-time-lines-") + device + "-" + turn + ".png"),
+                                            {}, tav::CaptureUnits::Points));
+        }
+    }
 }
 
 } // namespace
