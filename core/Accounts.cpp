@@ -304,6 +304,11 @@ std::vector<double> queuedGuestLogLines() {
     return out;
 }
 
+void dropGuestLogUpload() {
+    state().guestLogLines = Json::object();
+    state().uploadQueue.clear();
+}
+
 void resetAccountsState() { state() = AccountsState{}; }
 
 std::string deviceAccountEmail() {

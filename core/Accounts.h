@@ -60,6 +60,8 @@ void pollUploadGuestActionQueue();
 // they go up.
 const Json& guestLogLinesKept();
 std::vector<double> queuedGuestLogLines();
+// Forgets both (every user switch).
+void dropGuestLogUpload();
 
 // The guest's topics that the new account has not confirmed yet (empty once
 // their post succeeded or was given up); downloaded profiles keep them.

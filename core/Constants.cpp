@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 
+#include "core/Accounts.h"
 #include "core/StoredWords.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"
@@ -229,6 +230,7 @@ void setDefaultVariablesWhenSwitchingUsers(const std::string& mode) {
     G.USER_PROFILE = nullptr;
     G.GUEST_INITIAL_STARTUP = false;
     G.AVAILABLE_CUSTOM_SUBJECTS.clear();
+    dropGuestLogUpload();
     G.LAST_RECORDED_LATITUDE = G.LAST_RECORDED_LONGITUDE = -999;
     G.LAST_RECORDED_TRUNCATED_LAT = G.LAST_RECORDED_TRUNCATED_LON = -999;
     G.LAST_RECORDED_FORMATTED_LOCATION.clear();
