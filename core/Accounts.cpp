@@ -54,11 +54,7 @@ struct AccountsState {
     // profile downloads).
     std::map<double, int> lineFailures;
     int uploadsInFlight = 0;
-    // The guest-log lines kept for upload (line number from 1 -> [time,
-    // action, story id]) and the queue of their numbers (priority, then
-    // first in first out); both emptied at every user switch.
-    Json guestLogLines = Json::object();
-    std::vector<std::pair<double, double>> uploadQueue;  // (priority, line)
+    // The lines themselves and their queue live in core/GuestLogQueue.
 };
 
 AccountsState& state() {
@@ -224,7 +220,7 @@ void incrementArticlesRead() {
 
 // The next queued line number, lowest priority first, first in first out.
 std::optional<double> takeQueued() {
-    auto& q = state().uploadQueue;
+    auto& q = guestLogQueue().queue;
     if (q.empty()) return std::nullopt;
     std::size_t best = 0;
     for (std::size_t i = 1; i < q.size(); ++i)
@@ -244,7 +240,7 @@ void pollFor(const std::string& userId) {
             later(kGuestLogPollMs, [userId] { pollFor(userId); });
             return;
         }
-        state().guestLogLines = Json::object();
+        guestLogQueue().lines = Json::object();
         state().lineFailures.clear();
         for (double ms : {2000.0, 30000.0, 150000.0})
             later(ms, [userId] {
@@ -254,7 +250,7 @@ void pollFor(const std::string& userId) {
     }
     const double n = *line;
     std::string key = formatNumber(n);
-    auto& lines = state().guestLogLines;
+    auto& lines = guestLogQueue().lines;
     if (auto it = lines.find(key); it != lines.end() && it->is_array() && it->size() == 3) {
         Json entry = *it;
         // The line is kept until its upload is answered: a failed one goes
@@ -266,17 +262,17 @@ void pollFor(const std::string& userId) {
                                         if (G.USER_NAME != userId) return;
                                         state().uploadsInFlight = std::max(0, state().uploadsInFlight - 1);
                                         if (!c.isError && c.status == 200) {
-                                            state().guestLogLines.erase(key);
+                                            guestLogQueue().lines.erase(key);
                                             state().lineFailures.erase(n);
                                             return;
                                         }
                                         if (++state().lineFailures[n] >= kGuestLogLineAttempts) {
                                             analyticsError("guest log line upload given up", false);
-                                            state().guestLogLines.erase(key);
+                                            guestLogQueue().lines.erase(key);
                                             state().lineFailures.erase(n);
                                             return;
                                         }
-                                        state().uploadQueue.emplace_back(5, n);
+                                        guestLogQueue().queue.emplace_back(5, n);
                                     });
         if (id != 0)
             ++state().uploadsInFlight;
@@ -294,22 +290,10 @@ void removeJournalFiles() {
 
 const std::vector<std::string>& guestTopicsToSend() { return state().topicsToSend; }
 
-const Json& guestLogLinesKept() { return state().guestLogLines; }
-
-std::vector<double> queuedGuestLogLines() {
-    auto q = state().uploadQueue;
-    std::stable_sort(q.begin(), q.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<double> out;
-    for (const auto& [priority, line] : q) out.push_back(line);
-    return out;
+void resetAccountsState() {
+    state() = AccountsState{};
+    dropGuestLogUpload();
 }
-
-void dropGuestLogUpload() {
-    state().guestLogLines = Json::object();
-    state().uploadQueue.clear();
-}
-
-void resetAccountsState() { state() = AccountsState{}; }
 
 std::string deviceAccountEmail() {
     using tavrinutils::cleanString;
@@ -391,8 +375,8 @@ void readGuestLogForUpload() {
                 auto parts = split(line, ",");
                 if (parts.size() < 3 || parts[0].empty() || parts[1].empty() || parts[2].empty()) continue;
                 double n = static_cast<double>(i + 1);
-                state().guestLogLines[formatNumber(n)] = Json::array({parts[0], parts[1], parts[2]});
-                state().uploadQueue.emplace_back(5, n);
+                guestLogQueue().lines[formatNumber(n)] = Json::array({parts[0], parts[1], parts[2]});
+                guestLogQueue().queue.emplace_back(5, n);
             }
         }
     }

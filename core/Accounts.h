@@ -14,6 +14,7 @@
 // that is no longer G.USER_NAME; an account reset cancels the requests in
 // flight and closes the database before the directories are emptied.
 
+#include "core/GuestLogQueue.h"
 #include "core/Records.h"
 
 #include "platform/net/FormEncoding.h"
@@ -55,13 +56,6 @@ void readGuestLogForUpload();
 // downloads 2, 30 and 150 s later and stops.
 void pollUploadGuestActionQueue();
 
-// The guest-log lines kept for upload (line number from 1 -> [time,
-// action, story id]) and the numbers of those still queued, in the order
-// they go up.
-const Json& guestLogLinesKept();
-std::vector<double> queuedGuestLogLines();
-// Forgets both (every user switch).
-void dropGuestLogUpload();
 
 // The guest's topics that the new account has not confirmed yet (empty once
 // their post succeeded or was given up); downloaded profiles keep them.

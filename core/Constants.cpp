@@ -1,6 +1,6 @@
 #include "core/Constants.h"
 
-#include "core/Accounts.h"
+#include "core/GuestLogQueue.h"
 #include "core/StoredWords.h"
 #include "core/DeviceFacts.h"
 #include "core/AppServices.h"

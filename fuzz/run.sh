@@ -26,7 +26,7 @@ FLAGS=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -f
 
 # Sources each target links (only what the code under test needs).
 COMMON=(core/Globals.cpp core/AppServices.cpp core/TextHelpers.cpp core/Constants.cpp core/Settings.cpp core/DeviceFacts.cpp core/StoredWords.cpp
-        core/Preferences.cpp core/FileUtil.cpp core/Records.cpp)
+        core/Preferences.cpp core/FileUtil.cpp core/Records.cpp core/GuestLogQueue.cpp)
 COMMON+=($(cd "$ROOT" && ls platform/loop/*.cpp platform/text/*.cpp platform/fs/*.cpp platform/analytics/*.cpp platform/device/*.cpp platform/net/Reachability.cpp platform/net/Transport.cpp))
 # The script parser's command table names the driver's handlers, so that
 # target links the whole engine (and the system libraries under it).
